@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+// Runs one event handler. An error escaping it ends that handler only and is
+// shown in the standard error box (stop icon, application title, the message
+// with a full stop added when it has none). Returns false when it failed.
+bool runGuarded(const std::function<void()> &handler);
+
+// Wraps a handler for connect(): the result takes no arguments and runs through runGuarded.
+template <typename Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)]() mutable { runGuarded(handler); };
+}
+
+// The text the standard error box shows for an error message.
+QString errorBoxText(const QString &message);
+
+void showErrorBox(const QString &message);
+
+} // namespace platform

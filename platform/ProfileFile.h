@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// An ini file with the classic profile rules. Every read looks at the file as
+// it is now; every write reaches the file at once, replacing it atomically and
+// leaving all other lines as they were. A missing file reads as empty and is
+// created by the first write. A write that fails raises
+// Error("Unable to write to <path>").
+class ProfileFile
+{
+public:
+    explicit ProfileFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &fallback) const;
+    int readInteger(const QString &section, const QString &key, int fallback) const;
+    bool readBool(const QString &section, const QString &key, bool fallback) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+private:
+    QString m_path;
+};
+
+// The settings file of the running program: its executable's path with ".ini" appended.
+QString settingsFilePath();
+
+} // namespace platform
