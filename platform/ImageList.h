@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+class QPainter;
+
+namespace platform {
+
+// An indexed set of pictures of one size, drawn by the program at whatever
+// pixel density the screen asks for.
+class ImageList
+{
+public:
+    using Painter = std::function<void(QPainter &painter, const QRect &bounds, int index)>;
+
+    ImageList(QSize size, int count, Painter draw);
+
+    int count() const { return m_count; }
+    QSize size() const { return m_size; }
+
+    // Null when the index is outside the set.
+    QPixmap pixmap(int index, qreal devicePixelRatio = 1.0) const;
+    QIcon icon(int index) const;
+
+private:
+    QSize m_size;
+    int m_count;
+    Painter m_draw;
+};
+
+} // namespace platform
