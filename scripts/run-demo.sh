@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds, then runs ovzdusak2 on the bundled demo station. On a machine with
+# no display it runs under a private X server for a few seconds and saves a
+# screenshot instead.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+"$root/scripts/setup.sh"
+
+# A portable program folder: the program with its settings file, the
+# downloader with its zdk.ini, and the Data folder.
+bin=$build/bin
+folder=$build/demo
+mkdir -p "$folder"
+cp -f "$bin/ovzdusak2" "$bin/zdk" "$folder/"
+[ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
+rm -rf "$folder/Data"
+cp -r "$root/data/Data" "$folder/Data"
+
+"$bin/demo-station" &
+station=$!
+trap 'kill "$station" 2>/dev/null || true' EXIT
+cd "$folder"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+        ./ovzdusak2
+    else
+        dbus-run-session -- ./ovzdusak2
+    fi
+    exit 0
+fi
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+shot=$build/demo-screenshot.png
+xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- bash -c '
+    ./ovzdusak2 & program=$!
+    sleep 8
+    "$1" "$2"
+    kill "$program"; wait "$program" 2>/dev/null || true
+' _ "$bin/screenshot" "$shot"
+rm -rf "$runtime"
+echo "No display here: ran ovzdusak2 under Xvfb for a few seconds. Screenshot: $shot"
