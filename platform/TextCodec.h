@@ -11,7 +11,9 @@ enum class TextEncoding { Utf8, Windows1250 };
 TextEncoding detectEncoding(const QByteArray &bytes);
 
 QString decode(const QByteArray &bytes, TextEncoding encoding);
+// Characters the encoding cannot hold become "?".
 QByteArray encode(const QString &text, TextEncoding encoding);
+bool canEncode(const QString &text, TextEncoding encoding);
 
 // Decodes by the detected encoding.
 QString decodeText(const QByteArray &bytes);

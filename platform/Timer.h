@@ -22,6 +22,8 @@ public:
 
     // True while a countdown is under way (enabled and a non-zero interval).
     bool isCounting() const;
+    // Milliseconds to the next tick; -1 when not counting.
+    int remainingTime() const;
 
 Q_SIGNALS:
     void OnTimer();

@@ -1,0 +1,47 @@
+#include "platform/HandlerGuard.h"
+
+#include "platform/Error.h"
+#include "platform/MessageBox.h"
+
+#include <QGuiApplication>
+#include <exception>
+
+namespace platform {
+
+namespace {
+
+QString applicationTitle()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QGuiApplication::applicationDisplayName();
+    return QCoreApplication::applicationName();
+}
+
+} // namespace
+
+bool runGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const Error &error) {
+        showErrorBox(error.message());
+    } catch (const std::exception &error) {
+        showErrorBox(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+QString errorBoxText(const QString &message)
+{
+    if (message.isEmpty() || message.endsWith(u'.'))
+        return message;
+    return message + u'.';
+}
+
+void showErrorBox(const QString &message)
+{
+    MessageBox::show({MessageIcon::Stop, applicationTitle(), errorBoxText(message)});
+}
+
+} // namespace platform

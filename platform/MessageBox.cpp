@@ -1,0 +1,47 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+MessageBox::Presenter &presenter()
+{
+    static MessageBox::Presenter current;
+    return current;
+}
+
+void showDialog(const Message &message)
+{
+    QMessageBox box(message.icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information,
+                    message.title, message.text, QMessageBox::Ok);
+    box.exec();
+}
+
+void printToStandardError(const Message &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+}
+
+} // namespace
+
+void MessageBox::show(const Message &message)
+{
+    if (presenter())
+        presenter()(message);
+    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        showDialog(message);
+    else
+        printToStandardError(message);
+}
+
+MessageBox::Presenter MessageBox::setPresenter(Presenter replacement)
+{
+    return std::exchange(presenter(), std::move(replacement));
+}
+
+} // namespace platform
