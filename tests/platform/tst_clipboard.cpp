@@ -1,0 +1,129 @@
+#include "platform/Clipboard.h"
+#include "platform/Error.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using platform::copyToClipboard;
+using platform::Error;
+
+namespace {
+
+// Reads the clipboard as another program would. Someone else owns it, so this
+// process may block while it waits.
+std::optional<QString> pastedByAnotherProgram()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    if (!xclip.waitForFinished(30000) || xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+std::optional<QString> copyError(const QString &text)
+{
+    try {
+        copyToClipboard(text);
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class tst_Clipboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanupTestCase();
+
+    void copiedTextCanBePastedElsewhere_data();
+    void copiedTextCanBePastedElsewhere();
+    void laterCopyReplacesEarlierOne();
+    void failureRaisesError_data();
+    void failureRaisesError();
+};
+
+void tst_Clipboard::cleanupTestCase()
+{
+    // Giving the clipboard up makes the background xclip lose it and end.
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_Clipboard::copiedTextCanBePastedElsewhere_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("czech diacritics") << QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ĚŠČŘŽÝÁÍÉÚŮ");
+    QTest::newRow("lines and tabs") << QStringLiteral("Stanice\tPM10\tO₃\nPraha 2\t31 µg/m³\t64\n");
+    QTest::newRow("long text") << QStringLiteral("měření %1;").repeated(20000).arg(42);
+}
+
+void tst_Clipboard::copiedTextCanBePastedElsewhere()
+{
+    QFETCH(QString, text);
+
+    // Returning at all shows the call does not wait for xclip's background
+    // child, which keeps serving the text and never ends on its own.
+    copyToClipboard(text);
+
+    const std::optional<QString> pasted = pastedByAnotherProgram();
+    QVERIFY(pasted);
+    QCOMPARE(*pasted, text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // Asked again: it is still being served, not handed out once.
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), text);
+}
+
+void tst_Clipboard::laterCopyReplacesEarlierOne()
+{
+    copyToClipboard(QStringLiteral("první"));
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("první"));
+    copyToClipboard(QStringLiteral("druhý"));
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("druhý"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("druhý"));
+}
+
+void tst_Clipboard::failureRaisesError_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("pointAtEmptyFolder");
+
+    QTest::newRow("xclip not found") << QByteArray("PATH") << true;
+    QTest::newRow("no display") << QByteArray("DISPLAY") << false;
+}
+
+void tst_Clipboard::failureRaisesError()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, pointAtEmptyFolder);
+
+    copyToClipboard(QStringLiteral("before"));
+
+    QTemporaryDir emptyFolder;
+    QVERIFY(emptyFolder.isValid());
+    const QByteArray saved = qgetenv(variable.constData());
+    if (pointAtEmptyFolder)
+        qputenv(variable.constData(), QFile::encodeName(emptyFolder.path()));
+    else
+        qunsetenv(variable.constData());
+    const std::optional<QString> message = copyError(QStringLiteral("after"));
+    if (saved.isNull())
+        qunsetenv(variable.constData());
+    else
+        qputenv(variable.constData(), saved);
+
+    QVERIFY2(message, "no error was raised");
+    QVERIFY2(message->startsWith(QStringLiteral("Cannot copy to the clipboard")), qPrintable(*message));
+    // The failed copy left what was there before.
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("before"));
+}
+
+QTEST_MAIN(tst_Clipboard)
+#include "tst_clipboard.moc"

@@ -1,0 +1,262 @@
+#include "platform/Error.h"
+#include "platform/http/HttpClient.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TinyProxy.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+
+#include <optional>
+
+using platform::Error;
+using platform::HttpOptions;
+using platform::HttpResponse;
+using platform::httpGet;
+
+namespace {
+
+// A port that refuses connections: taken for a moment, then let go.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+// The message of the error httpGet raised, or nothing when it did not raise.
+std::optional<QString> fetchError(const QString &url, const HttpOptions &options)
+{
+    try {
+        httpGet(url, options);
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class tst_HttpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void returnsStatusBodyAndContentType_data();
+    void returnsStatusBodyAndContentType();
+    void followsRedirects_data();
+    void followsRedirects();
+    void goesThroughTheGivenProxy_data();
+    void goesThroughTheGivenProxy();
+    void proxyPortIsUsedWithABareHost();
+    void emptyProxyIgnoresTheEnvironment();
+    void failuresRaiseAReadableError_data();
+    void failuresRaiseAReadableError();
+};
+
+void tst_HttpClient::initTestCase()
+{
+    // The outcome must not depend on the proxy settings of whoever runs the tests.
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        qunsetenv(name);
+}
+
+void tst_HttpClient::returnsStatusBodyAndContentType_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+
+    QTest::newRow("ok text") << 200 << QByteArray("Ovzduší je v pořádku\n") << QByteArray("text/plain; charset=utf-8");
+    QTest::newRow("ok binary") << 200 << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11) << QByteArray("image/png");
+    QTest::newRow("ok empty") << 200 << QByteArray() << QByteArray("text/html");
+    QTest::newRow("not found is an answer") << 404 << QByteArray("<h1>missing</h1>") << QByteArray("text/html");
+    QTest::newRow("server error is an answer") << 500 << QByteArray("broken") << QByteArray("text/plain");
+}
+
+void tst_HttpClient::returnsStatusBodyAndContentType()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/data/file"), status, body, contentType);
+
+    const HttpResponse response = httpGet(server.url(QStringLiteral("/data/file?station=7")), HttpOptions());
+    QCOMPARE(response.status, status);
+    QCOMPARE(response.body, body);
+    QCOMPARE(response.contentType, contentType);
+    QCOMPARE(server.requestedPaths(), QStringList{QStringLiteral("/data/file?station=7")});
+}
+
+void tst_HttpClient::followsRedirects_data()
+{
+    QTest::addColumn<int>("redirectStatus");
+    QTest::addColumn<bool>("absoluteLocation");
+
+    QTest::newRow("302 relative") << 302 << false;
+    QTest::newRow("302 absolute") << 302 << true;
+    QTest::newRow("301 relative") << 301 << false;
+    QTest::newRow("307 absolute") << 307 << true;
+}
+
+void tst_HttpClient::followsRedirects()
+{
+    QFETCH(int, redirectStatus);
+    QFETCH(bool, absoluteLocation);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    const auto target = [&](const QString &path) { return absoluteLocation ? server.url(path) : path; };
+    server.redirect(QStringLiteral("/first"), target(QStringLiteral("/second")), redirectStatus);
+    server.redirect(QStringLiteral("/second"), target(QStringLiteral("/third?x=1")), redirectStatus);
+    server.route(QStringLiteral("/third"), 200, "arrived", "text/csv");
+
+    const HttpResponse response = httpGet(server.url(QStringLiteral("/first")), HttpOptions());
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, QByteArray("arrived"));
+    QCOMPARE(response.contentType, QByteArray("text/csv"));
+    const QStringList expected{QStringLiteral("/first"), QStringLiteral("/second"), QStringLiteral("/third?x=1")};
+    QCOMPARE(server.requestedPaths(), expected);
+}
+
+void tst_HttpClient::goesThroughTheGivenProxy_data()
+{
+    QTest::addColumn<bool>("portInAddress");
+    QTest::addColumn<bool>("strayProxyPort");
+
+    QTest::newRow("host:port") << true << false;
+    QTest::newRow("host with proxyPort") << false << false;
+    QTest::newRow("port in address wins over proxyPort") << true << true;
+}
+
+void tst_HttpClient::goesThroughTheGivenProxy()
+{
+    QFETCH(bool, portInAddress);
+    QFETCH(bool, strayProxyPort);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/via"), 200, "proxied", "text/plain");
+    TinyProxy proxy;
+    QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+
+    HttpOptions options;
+    if (portInAddress) {
+        options.proxy = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        options.proxyPort = strayProxyPort ? closedPort() : 0;
+    } else {
+        options.proxy = QStringLiteral("127.0.0.1");
+        options.proxyPort = proxy.port();
+    }
+
+    const HttpResponse response = httpGet(server.url(QStringLiteral("/via")), options);
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, QByteArray("proxied"));
+    QCOMPARE(server.requestedPaths(), QStringList{QStringLiteral("/via")});
+    // Only this proxy puts its name in the Via header.
+    const QList<QByteArray> via = server.headerValues("Via");
+    QCOMPARE(via.size(), 1);
+    QVERIFY2(via.first().contains(proxy.viaName().toUtf8()), via.first().constData());
+}
+
+void tst_HttpClient::proxyPortIsUsedWithABareHost()
+{
+    // The server itself plays the proxy: a proxied request names the whole
+    // address in its first line, for a host that is never looked up here.
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/report"), 200, "from the proxy");
+
+    HttpOptions options;
+    options.proxy = QStringLiteral("127.0.0.1");
+    options.proxyPort = server.port();
+    const HttpResponse response = httpGet(QStringLiteral("http://air.example.org/report?day=3"), options);
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, QByteArray("from the proxy"));
+    QCOMPARE(server.requestLines(), QList<QByteArray>{"GET http://air.example.org/report?day=3 HTTP/1.1"});
+}
+
+void tst_HttpClient::emptyProxyIgnoresTheEnvironment()
+{
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/direct"), 200, "straight");
+    const QByteArray deadProxy = "http://127.0.0.1:" + QByteArray::number(closedPort());
+    qputenv("http_proxy", deadProxy);
+    qputenv("all_proxy", deadProxy);
+    qputenv("ALL_PROXY", deadProxy);
+
+    std::optional<HttpResponse> response;
+    QString failure;
+    try {
+        response = httpGet(server.url(QStringLiteral("/direct")), HttpOptions());
+    } catch (const Error &error) {
+        failure = error.message();
+    }
+    qunsetenv("http_proxy");
+    qunsetenv("all_proxy");
+    qunsetenv("ALL_PROXY");
+
+    QVERIFY2(response, qPrintable(failure));
+    QCOMPARE(response->body, QByteArray("straight"));
+    QCOMPARE(server.requestLines(), QList<QByteArray>{"GET /direct HTTP/1.1"});
+}
+
+void tst_HttpClient::failuresRaiseAReadableError_data()
+{
+    // {server} stands for the test server, {closed} for a port nobody listens at.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("serverDoes");
+    QTest::addColumn<QString>("mentioned");
+
+    QTest::newRow("empty address") << QString() << QString() << QStringLiteral("No address");
+    QTest::newRow("blank address") << QStringLiteral("   ") << QString() << QStringLiteral("No address");
+    QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:{closed}/anything") << QString() << QString();
+    QTest::newRow("unknown scheme") << QStringLiteral("ftp://127.0.0.1/file.txt") << QString() << QString();
+    QTest::newRow("redirect to unknown scheme") << QStringLiteral("{server}/away") << QStringLiteral("to ftp") << QString();
+    QTest::newRow("endless redirects") << QStringLiteral("{server}/loop") << QStringLiteral("loop") << QString();
+    QTest::newRow("no answer in time") << QStringLiteral("{server}/slow") << QStringLiteral("silence") << QString();
+}
+
+void tst_HttpClient::failuresRaiseAReadableError()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, serverDoes);
+    QFETCH(QString, mentioned);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    const QString path = address.section(QStringLiteral("{server}"), 1);
+    QString url = address;
+    url.replace(QStringLiteral("{server}"), server.url(QString()));
+    url.replace(QStringLiteral("{closed}"), QString::number(closedPort()));
+
+    if (serverDoes == QLatin1String("to ftp"))
+        server.redirect(path, QStringLiteral("ftp://127.0.0.1/file.txt"));
+    else if (serverDoes == QLatin1String("loop"))
+        server.redirect(path, path);
+    else if (serverDoes == QLatin1String("silence"))
+        server.silence(path);
+
+    HttpOptions options;
+    options.connectTimeoutMs = 5000;
+    options.transferTimeoutMs = serverDoes == QLatin1String("silence") ? 300 : 20000;
+
+    const std::optional<QString> message = fetchError(url, options);
+    QVERIFY2(message, "no error was raised");
+    QVERIFY(!message->trimmed().isEmpty());
+    if (!url.trimmed().isEmpty())
+        QVERIFY2(message->contains(url), qPrintable(*message));
+    if (!mentioned.isEmpty())
+        QVERIFY2(message->contains(mentioned), qPrintable(*message));
+    if (!path.isEmpty())
+        QCOMPARE(server.requestedPaths().value(0), path);
+}
+
+QTEST_MAIN(tst_HttpClient)
+#include "tst_httpclient.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QThread;
+
+// A small HTTP/1.1 server on 127.0.0.1 for the tests. It answers from a thread
+// of its own, so a test may block in a synchronous client call while it serves.
+// Every answer closes its connection; unknown paths get 404.
+class TestHttpServer : public QObject
+{
+public:
+    explicit TestHttpServer(QObject *parent = nullptr);
+    ~TestHttpServer() override;
+
+    // Zero when no port could be had.
+    quint16 port() const { return m_port; }
+    QString url(const QString &path) const;
+
+    void route(const QString &path, int status, const QByteArray &body,
+               const QByteArray &contentType = "text/plain");
+    void redirect(const QString &from, const QString &to, int status = 302);
+    // Takes the request and never answers it.
+    void silence(const QString &path);
+
+    // Paths (with their query) of the requests seen, in the order they came.
+    QStringList requestedPaths() const;
+    // The requests' first lines as sent, e.g. a proxied absolute-form target.
+    QList<QByteArray> requestLines() const;
+    // The value of one header in each request seen, empty where it was missing.
+    QList<QByteArray> headerValues(const QByteArray &name) const;
+
+private:
+    struct Answer
+    {
+        int status = 404;
+        QByteArray body = "Not found";
+        QByteArray contentType = "text/plain";
+        QByteArray location;
+        bool silent = false;
+    };
+    struct Request
+    {
+        QByteArray line;
+        QString path;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+    };
+
+    void setAnswer(const QString &path, const Answer &answer);
+    void serve(class QTcpSocket *socket);
+    // Records the request and picks its answer; called from the serving thread.
+    Answer take(const Request &request);
+
+    QThread *m_thread = nullptr;
+    QObject *m_anchor = nullptr; // lives in m_thread and owns the listener
+    quint16 m_port = 0;
+
+    mutable QMutex m_mutex;
+    QHash<QString, Answer> m_answers;
+    QList<Request> m_requests;
+};
