@@ -1,0 +1,303 @@
+#include "viewer/ForecastProvider.h"
+#include "viewer/PictureSets.h"
+#include "viewer/TMain.h"
+
+#include "platform/Pie.h"
+#include "platform/StatusBar.h"
+#include "platform/Timer.h"
+#include "tests/support/PictureCompare.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WidgetTestMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QToolButton>
+
+// Records go in as a delivery puts them: as the new text of the edit "Pocasi".
+class tst_Record : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void tenFieldRecordUpdatesEveryDisplay();
+    void readyTextChangesNothing();
+    void thermometerPicture_data();
+    void thermometerPicture();
+    void trayPicture_data();
+    void trayPicture();
+    void temperatureThatIsNoNumber();
+    void emptyTemperatureKeepsTheDisplays();
+    void windDirection_data();
+    void windDirection();
+    void textWithoutSeparators();
+    void identicalRecordsAreBothProcessed();
+    void recordFinishesTheWaitingState();
+    void statusBarLink_data();
+    void statusBarLink();
+    void forecastClickOpensTheProvider();
+
+private:
+    void deliver(const QString &record) { m_window->Pocasi->setText(record); }
+    QImage thermometer() const { return pixelsOf(m_window->Image->pixmap()); }
+
+    TMain *m_window = nullptr;
+};
+
+// One window for all cases, as in a long run: each case brings its own record.
+void tst_Record::initTestCase()
+{
+    m_window = new TMain;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_Record::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void tst_Record::tenFieldRecordUpdatesEveryDisplay()
+{
+    UrlCatcher browser;
+    deliver(QStringLiteral("Kopec u Brna|270|3||oblačno|-3||Podrobnosti|Zítra slunečno.|http://example.org/kopec"));
+
+    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Kopec u Brna"));
+    QCOMPARE(m_window->Label13->text(), QStringLiteral("270° (3m/s)"));
+    QCOMPARE(m_window->Label18->text(), QStringLiteral("oblačno"));
+    QCOMPARE(m_window->Label9->text(), QStringLiteral("-3°C"));
+    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList2().icon(3)));
+    QCOMPARE(thermometer(), pixelsOf(makeImageList4().pixmap(2, m_window->devicePixelRatioF())));
+    QVERIFY(m_window->Pie1->isVisible());
+    QCOMPARE(m_window->Pie1->startAngle(), 262);
+    QCOMPARE(m_window->Pie1->endAngle(), 278);
+    QCOMPARE(m_window->Predpoved->text(), QStringLiteral("Zítra slunečno."));
+    QCOMPARE(m_window->StatusBar->panelText(2), QStringLiteral("Podrobnosti"));
+    QVERIFY(!m_window->StatusBar->panelText(1).isEmpty());
+    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+
+    const QStringList hint = m_window->TrayIcon1->toolTip().split(u'\n');
+    QCOMPARE(hint.size(), 3);
+    QCOMPARE(hint[0], QStringLiteral("Ovzdušák Kopec u Brna"));
+    QCOMPARE(hint[1], QStringLiteral("oblačno, vítr 270° (3m/s)"));
+    QCOMPARE(hint[2], m_window->StatusBar->panelText(1));
+
+    QTest::mouseClick(m_window->StatusBar, Qt::LeftButton, {}, QPoint(300, 5));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/kopec"))});
+}
+
+void tst_Record::readyTextChangesNothing()
+{
+    m_window->StatusBar->setPanelText(1, QString());
+    m_window->Timer1->setEnabled(false);
+    m_window->PocasiChange();
+    QCOMPARE(m_window->StatusBar->panelText(1), QString());
+    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Kopec u Brna"));
+    QVERIFY(!m_window->Timer1->enabled());
+}
+
+void tst_Record::thermometerPicture_data()
+{
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("40") << "40" << 8;
+    QTest::newRow("25") << "25" << 8;
+    QTest::newRow("24") << "24" << 7;
+    QTest::newRow("20") << "20" << 7;
+    QTest::newRow("15") << "15" << 6;
+    QTest::newRow("14") << "14" << 5;
+    QTest::newRow("5") << "5" << 4;
+    QTest::newRow("4") << "4" << 3;
+    QTest::newRow("0") << "0" << 3;
+    QTest::newRow("-1") << "-1" << 2;
+    QTest::newRow("-5") << "-5" << 2;
+    QTest::newRow("-6") << "-6" << 1;
+    QTest::newRow("-10") << "-10" << 1;
+    QTest::newRow("-11, below the table's rows") << "-11" << 0;
+    QTest::newRow("-14, below the table's rows") << "-14" << 0;
+    QTest::newRow("-15") << "-15" << 0;
+    QTest::newRow("-40") << "-40" << 0;
+    QTest::newRow("decimal 24.5 rounds up") << "24.5" << 8;
+    QTest::newRow("decimal comma -0,4 rounds to 0") << "-0,4" << 3;
+    QTest::newRow("-5.5 rounds away from zero") << "-5.5" << 1;
+}
+
+void tst_Record::thermometerPicture()
+{
+    QFETCH(QString, temperature);
+    QFETCH(int, picture);
+    deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
+    QCOMPARE(thermometer(), pixelsOf(makeImageList4().pixmap(picture, m_window->devicePixelRatioF())));
+    QCOMPARE(m_window->Label9->text(), temperature + QStringLiteral("°C"));
+}
+
+void tst_Record::trayPicture_data()
+{
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QImage>("icon");
+    QTest::newRow("0") << "0" << pixelsOf(makeImageList1().icon(0));
+    QTest::newRow("+5") << "+5" << pixelsOf(makeImageList1().icon(5));
+    QTest::newRow("41") << "41" << pixelsOf(makeImageList1().icon(41));
+    QTest::newRow("-1") << "-1" << pixelsOf(makeImageList2().icon(1));
+    QTest::newRow("-31") << "-31" << pixelsOf(makeImageList2().icon(31));
+    QTest::newRow("hex $10") << "$10" << pixelsOf(makeImageList1().icon(16));
+    QTest::newRow("-3.5 rounds away from zero") << "-3.5" << pixelsOf(makeImageList2().icon(4));
+    QTest::newRow("2,5 rounds away from zero") << "2,5" << pixelsOf(makeImageList1().icon(3));
+    QTest::newRow("42 beyond the set") << "42" << pixelsOf(temperatureIcon(42));
+    QTest::newRow("-32 beyond the set") << "-32" << pixelsOf(temperatureIcon(-32));
+}
+
+void tst_Record::trayPicture()
+{
+    QFETCH(QString, temperature);
+    QFETCH(QImage, icon);
+    deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
+    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), icon);
+    QCOMPARE(m_window->Label9->text(), temperature + QStringLiteral("°C"));
+}
+
+void tst_Record::temperatureThatIsNoNumber()
+{
+    deliver(QStringLiteral("S|0|1||jasno|7"));
+    const QImage icon = pixelsOf(m_window->TrayIcon1->icon());
+    const QImage picture = thermometer();
+
+    deliver(QStringLiteral("Jiná|90|2||zataženo|N/A||x|Věta|http://example.org/"));
+    QCOMPARE(m_window->Label9->text(), QStringLiteral("N/A"));
+    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), icon);
+    QCOMPARE(thermometer(), picture);
+    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Jiná"));
+    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+    QVERIFY(m_window->Timer1->enabled());
+}
+
+void tst_Record::emptyTemperatureKeepsTheDisplays()
+{
+    deliver(QStringLiteral("S|0|1||jasno|12"));
+    deliver(QStringLiteral("Krátký|45|4||mlha"));
+    QCOMPARE(m_window->Label9->text(), QStringLiteral("12°C"));
+    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList1().icon(12)));
+    QCOMPARE(m_window->Label18->text(), QStringLiteral("mlha"));
+    QCOMPARE(m_window->Predpoved->text(), QString());
+}
+
+void tst_Record::windDirection_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("number") << "90" << true << 82 << 98 << "90° (2m/s)";
+    QTest::newRow("not normalised") << "355" << true << 347 << 363 << "355° (2m/s)";
+    QTest::newRow("letters keep the old angles") << "SZ" << false << 172 << 188 << "SZ° (2m/s)";
+    QTest::newRow("empty keeps the old angles") << "" << false << 172 << 188 << "° (2m/s)";
+}
+
+void tst_Record::windDirection()
+{
+    QFETCH(QString, direction);
+    QFETCH(bool, visible);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, label);
+    deliver(QStringLiteral("S|180|1"));
+    deliver(QStringLiteral("S|%1|2||jasno|5").arg(direction));
+    QCOMPARE(m_window->Pie1->isVisible(), visible);
+    QCOMPARE(m_window->Pie1->startAngle(), start);
+    QCOMPARE(m_window->Pie1->endAngle(), end);
+    QCOMPARE(m_window->Label13->text(), label);
+
+    deliver(QStringLiteral("S|10|2"));
+    QVERIFY(m_window->Pie1->isVisible());
+}
+
+void tst_Record::textWithoutSeparators()
+{
+    deliver(QStringLiteral("S|0|1||jasno|-8"));
+    deliver(QStringLiteral("<html>Chyba 500</html>"));
+    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("<html>Chyba 500</html>"));
+    QVERIFY(!m_window->Pie1->isVisible());
+    QCOMPARE(m_window->Label13->text(), QStringLiteral("° (m/s)"));
+    QCOMPARE(m_window->Label9->text(), QStringLiteral("-8°C"));
+    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+}
+
+void tst_Record::identicalRecordsAreBothProcessed()
+{
+    QSignalSpy edits(m_window->Pocasi, &QLineEdit::textChanged);
+    const QString record = QStringLiteral("S|0|1||jasno|5");
+    deliver(record);
+    m_window->Label6->setText(QStringLiteral("17"));
+    deliver(record);
+    QCOMPARE(m_window->Label6->text(), QStringLiteral("0"));
+    // Each record, then the reset to the ready text.
+    QCOMPARE(edits.size(), 4);
+    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+}
+
+void tst_Record::recordFinishesTheWaitingState()
+{
+    m_window->SpeedButton1->setEnabled(false);
+    m_window->Timer1->setEnabled(false);
+    m_window->Label6->setText(QStringLiteral("95"));
+    m_window->TrayIcon1->setToolTip(QStringLiteral("Aktualizuji..."));
+
+    deliver(QStringLiteral("Stanice s velmi dlouhým jménem, které se do starého tipu nevešlo|0|1||zataženo|1"));
+    QVERIFY(m_window->SpeedButton1->isEnabled());
+    QVERIFY(m_window->Timer1->enabled());
+    QCOMPARE(m_window->Label6->text(), QStringLiteral("0"));
+    QVERIFY(m_window->TrayIcon1->toolTip().startsWith(QStringLiteral("Ovzdušák Stanice s velmi dlouhým")));
+}
+
+void tst_Record::statusBarLink_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<Qt::CursorShape>("cursor");
+    const QString web = QStringLiteral("https://example.org/stanice?id=7");
+    QTest::newRow("x 220 left") << web << 220 << Qt::LeftButton << false << Qt::ArrowCursor;
+    QTest::newRow("x 221 left") << web << 221 << Qt::LeftButton << true << Qt::PointingHandCursor;
+    QTest::newRow("x 221 right") << web << 221 << Qt::RightButton << true << Qt::PointingHandCursor;
+    QTest::newRow("x 221 middle") << web << 221 << Qt::MiddleButton << true << Qt::PointingHandCursor;
+    QTest::newRow("x 100 right") << web << 100 << Qt::RightButton << false << Qt::ArrowCursor;
+    QTest::newRow("file path is not opened") << "/etc/passwd" << 300 << Qt::LeftButton << false << Qt::PointingHandCursor;
+    QTest::newRow("file address is not opened") << "file:///etc/passwd" << 300 << Qt::LeftButton << false
+                                                << Qt::PointingHandCursor;
+    QTest::newRow("empty link is not opened") << "" << 300 << Qt::LeftButton << false << Qt::PointingHandCursor;
+}
+
+void tst_Record::statusBarLink()
+{
+    QFETCH(QString, address);
+    QFETCH(int, x);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, opened);
+    QFETCH(Qt::CursorShape, cursor);
+    UrlCatcher browser;
+    deliver(QStringLiteral("S|0|1||jasno|5||Odkaz|Věta|%1").arg(address));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), m_window->StatusBar->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window->StatusBar, &move);
+    QCOMPARE(m_window->StatusBar->cursor().shape(), cursor);
+    QTest::mousePress(m_window->StatusBar, button, {}, QPoint(x, 5));
+    QTest::mouseRelease(m_window->StatusBar, button, {}, QPoint(x, 5));
+    QCOMPARE(browser.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+}
+
+void tst_Record::forecastClickOpensTheProvider()
+{
+    UrlCatcher browser;
+    QTest::mouseClick(m_window->Predpoved, Qt::LeftButton);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(kForecastProviderAddress)});
+}
+
+WIDGET_TEST_MAIN(tst_Record)
+#include "tst_record.moc"

@@ -1,0 +1,26 @@
+#include "viewer/TMain.h"
+
+#include "platform/HandlerGuard.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The web view shares its graphics context with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
+    // The tray icon outlives hidden windows and closed boxes; the program
+    // ends when the main window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int status = 0;
+    const bool ran = platform::runGuarded([&] {
+        TMain window;
+        QObject::connect(&window, &TMain::closed, &application, &QApplication::quit);
+        window.show();
+        status = QApplication::exec();
+    });
+    return ran ? status : 1;
+}
