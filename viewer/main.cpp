@@ -1,6 +1,7 @@
 #include "viewer/TMain.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
 
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     const bool ran = platform::runGuarded([&] {
         TMain window;
         QObject::connect(&window, &TMain::closed, &application, &QApplication::quit);
+        // Records arrive as the new text of the window's edit "Pocasi".
+        platform::WindowPublisher publisher;
+        publisher.addWindow(&window);
         window.show();
         status = QApplication::exec();
     });

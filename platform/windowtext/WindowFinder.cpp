@@ -1,0 +1,89 @@
+#include "platform/windowtext/WindowFinder.h"
+
+#include "PublisherProxy.h"
+#include "platform/Error.h"
+#include "platform/windowtext/WindowMatching.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct Candidate
+{
+    QString service;
+    WindowInfo window;
+};
+
+std::unique_ptr<LocalWindowTextPublisherInterface> publisher(const QString &service)
+{
+    return std::make_unique<LocalWindowTextPublisherInterface>(service, kWindowTextObjectPath,
+                                                               QDBusConnection::sessionBus());
+}
+
+// Every publisher's windows, most recently activated first. A publisher that
+// does not answer is passed over.
+QList<Candidate> windowsByActivation(const QDBusConnection &bus)
+{
+    QList<Candidate> candidates;
+    const QStringList services = bus.interface()->registeredServiceNames();
+    const QString prefix = kWindowTextServicePrefix + QStringLiteral(".p");
+    for (const QString &service : services) {
+        if (!service.startsWith(prefix))
+            continue;
+        QDBusReply<WindowInfoList> reply = publisher(service)->Windows();
+        if (!reply.isValid())
+            continue;
+        for (const WindowInfo &window : reply.value())
+            candidates.append({service, window});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return a.window.activatedNs > b.window.activatedNs;
+    });
+    return candidates;
+}
+
+} // namespace
+
+WindowSearch findWindowTarget(const QString &caption, const QString &childText)
+{
+    WindowSearch search;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return search;
+    registerWindowTextTypes();
+
+    for (const Candidate &candidate : windowsByActivation(bus)) {
+        if (!captionMatches(candidate.window.caption, caption))
+            continue;
+        search.windowFound = true;
+        QDBusReply<ControlInfoList> controls = publisher(candidate.service)->Children(candidate.window.id);
+        if (controls.isValid()) {
+            for (const ControlInfo &control : controls.value()) {
+                if (childTextMatches(control.text, childText)) {
+                    search.target = WindowTarget{candidate.service, candidate.window.id, control.id};
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    return search;
+}
+
+void setWindowText(const WindowTarget &target, const QString &text)
+{
+    registerWindowTextTypes();
+    auto proxy = publisher(target.service);
+    // The receiver handles the text inside the call; give it time.
+    proxy->setTimeout(120000);
+    QDBusReply<void> reply = proxy->SetText(target.window, target.control, text);
+    if (!reply.isValid())
+        throw Error(QStringLiteral("Cannot deliver the text to %1: %2").arg(target.service, reply.error().message()));
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/windowtext/WindowFinder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+using namespace platform;
+
+// Real publisher processes on the session bus, found and written to as the
+// downloader does it.
+class tst_WindowText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void setTextReturnsAfterTheReceiverHandledIt();
+    void mostRecentlyActivatedWindowWins();
+    void captionRulesDecideTheWindow();
+    void windowWithoutTheChildGivesNoTarget();
+    void noPublisherNoWindow();
+
+private:
+    QString startPublisher(const QString &caption, const QString &editText = QStringLiteral("Pocasi"));
+    QString log(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<QProcess>> m_publishers;
+};
+
+void tst_WindowText::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_WindowText::cleanup()
+{
+    for (auto &publisher : m_publishers) {
+        publisher->terminate();
+        publisher->waitForFinished();
+    }
+    m_publishers.clear();
+}
+
+// Returns the name of the publisher's log file.
+QString tst_WindowText::startPublisher(const QString &caption, const QString &editText)
+{
+    const QString logName = QString::number(m_publishers.size());
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(TEST_BIN_DIR "/window-publisher"), {caption, editText, m_dir->filePath(logName)});
+    if (!process->waitForReadyRead(20000) || !process->readAllStandardOutput().startsWith("ready"))
+        qWarning() << "publisher did not start:" << process->readAllStandardError();
+    m_publishers.push_back(std::move(process));
+    return logName;
+}
+
+QString tst_WindowText::log(const QString &name) const
+{
+    QFile file(m_dir->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void tst_WindowText::setTextReturnsAfterTheReceiverHandledIt()
+{
+    const QString receiver = startPublisher(QStringLiteral("Ovzdušák2"));
+    const WindowSearch search = findWindowTarget(QStringLiteral("OVZDUšáK2"), QStringLiteral("pocasi"));
+    QVERIFY(search.windowFound);
+    QVERIFY(search.target);
+
+    setWindowText(*search.target, QStringLiteral("Kopec|270|3||oblačno|-3"));
+    // No waiting: the handler has written its log before the call returned.
+    QCOMPARE(log(receiver), QStringLiteral("Kopec|270|3||oblačno|-3\n"));
+
+    // The receiver set its edit back, so the next search finds it again.
+    QVERIFY(findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).target);
+}
+
+void tst_WindowText::mostRecentlyActivatedWindowWins()
+{
+    const QString older = startPublisher(QStringLiteral("Ovzdušák2"));
+    const QString newer = startPublisher(QStringLiteral("Ovzdušák2"));
+    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    QVERIFY(search.target);
+    setWindowText(*search.target, QStringLiteral("záznam"));
+    QCOMPARE(log(newer), QStringLiteral("záznam\n"));
+    QCOMPARE(log(older), QString());
+}
+
+void tst_WindowText::captionRulesDecideTheWindow()
+{
+    const QString offline = startPublisher(QStringLiteral("Ovzdušák2 [Offline]"));
+    QVERIFY(!findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).windowFound);
+
+    const WindowSearch byTenCharacters = findWindowTarget(QStringLiteral("Ovzdušák2 [Cokoli]"), QStringLiteral("Pocasi"));
+    QVERIFY(byTenCharacters.target);
+    setWindowText(*byTenCharacters.target, QStringLiteral("x"));
+    QCOMPARE(log(offline), QStringLiteral("x\n"));
+}
+
+void tst_WindowText::windowWithoutTheChildGivesNoTarget()
+{
+    startPublisher(QStringLiteral("Ovzdušák2"), QStringLiteral("Jiný text"));
+    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    QVERIFY(search.windowFound);
+    QVERIFY(!search.target);
+}
+
+void tst_WindowText::noPublisherNoWindow()
+{
+    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    QVERIFY(!search.windowFound);
+    QVERIFY(!search.target);
+}
+
+QTEST_GUILESS_MAIN(tst_WindowText)
+#include "tst_windowtext.moc"
