@@ -1,0 +1,132 @@
+#include "platform/ImageList.h"
+#include "platform/Pie.h"
+#include "platform/StatusBar.h"
+#include "platform/UpDown.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <QtMath>
+
+using namespace platform;
+
+namespace {
+
+// The colour at a direction (degrees counter-clockwise from 3 o'clock),
+// halfway between the centre and the rim of the pie.
+QColor colourAt(const QImage &image, qreal degrees)
+{
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    const qreal radians = qDegreesToRadians(degrees);
+    const QPointF at = centre + QPointF(std::cos(radians) * image.width() / 4.0, -std::sin(radians) * image.height() / 4.0);
+    return image.pixelColor(at.toPoint());
+}
+
+QImage rendered(Pie &pie)
+{
+    pie.resize(200, 180);
+    QImage image(pie.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    pie.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+class tst_Widgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pieDrawsTheSectorBetweenItsAngles_data();
+    void pieDrawsTheSectorBetweenItsAngles();
+    void imageListDrawsAtTheScreenDensity();
+    void upDownStepsOnlyWithinItsRange_data();
+    void upDownStepsOnlyWithinItsRange();
+    void statusBarPanels();
+};
+
+void tst_Widgets::pieDrawsTheSectorBetweenItsAngles_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<qreal>("inside");
+    QTest::addColumn<qreal>("outside");
+    QTest::newRow("initial quarter") << 180 << 90 << 135.0 << 315.0;
+    QTest::newRow("wind from 270") << 262 << 278 << 270.0 << 90.0;
+    QTest::newRow("across 3 o'clock, not normalised") << 347 << 363 << 0.0 << 180.0;
+    QTest::newRow("negative start") << -8 << 8 << 0.0 << 30.0;
+}
+
+void tst_Widgets::pieDrawsTheSectorBetweenItsAngles()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(qreal, inside);
+    QFETCH(qreal, outside);
+    Pie pie;
+    pie.setAngles(start, end);
+    QCOMPARE(pie.startAngle(), start);
+    QCOMPARE(pie.endAngle(), end);
+    const QImage image = rendered(pie);
+    QCOMPARE(colourAt(image, inside), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(colourAt(image, outside), QColor(Qt::white));
+}
+
+void tst_Widgets::imageListDrawsAtTheScreenDensity()
+{
+    const ImageList list(QSize(16, 16), 3, [](QPainter &painter, const QRect &bounds, int index) {
+        painter.fillRect(bounds, index == 0 ? Qt::red : Qt::blue);
+    });
+    QCOMPARE(list.pixmap(0).size(), QSize(16, 16));
+    const QPixmap sharp = list.pixmap(1, 2.0);
+    QCOMPARE(sharp.size(), QSize(32, 32));
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(16, 16));
+    QCOMPARE(sharp.toImage().pixelColor(31, 31), QColor(Qt::blue));
+    QCOMPARE(list.icon(0).pixmap(QSize(32, 32)).toImage().pixelColor(20, 20), QColor(Qt::red));
+    QVERIFY(list.pixmap(3).isNull());
+    QVERIFY(list.pixmap(-1).isNull());
+    QVERIFY(list.icon(3).isNull());
+}
+
+void tst_Widgets::upDownStepsOnlyWithinItsRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("up") << "30" << 1 << "31";
+    QTest::newRow("down") << "30" << -1 << "29";
+    QTest::newRow("stops at the top") << "100" << 1 << "100";
+    QTest::newRow("stops at zero") << "0" << -1 << "0";
+    QTest::newRow("typed value above the range comes back in") << "250" << 1 << "100";
+    QTest::newRow("typed text that is no number starts from zero") << "abc" << 1 << "1";
+}
+
+void tst_Widgets::upDownStepsOnlyWithinItsRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+    QFETCH(QString, after);
+    QLineEdit edit(text);
+    UpDown arrows(&edit, 0, 100);
+    // Typed text is left alone until an arrow is used.
+    QCOMPARE(edit.text(), text);
+    const QList<QToolButton *> buttons = arrows.findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), 2);
+    buttons[steps > 0 ? 0 : 1]->click();
+    QCOMPARE(edit.text(), after);
+}
+
+void tst_Widgets::statusBarPanels()
+{
+    StatusBar bar({110, 110});
+    QCOMPARE(bar.panelCount(), 3);
+    bar.setPanelText(2, QStringLiteral("Odkaz"));
+    bar.setPanelText(3, QStringLiteral("beyond the last panel"));
+    QCOMPARE(bar.panelText(2), QStringLiteral("Odkaz"));
+    QCOMPARE(bar.panelText(0), QString());
+    QCOMPARE(bar.panelText(3), QString());
+}
+
+QTEST_MAIN(tst_Widgets)
+#include "tst_widgets.moc"
