@@ -14,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolButton;
+class QFileDialog;
 
 namespace platform {
 class Pie;
@@ -45,10 +47,30 @@ public:
     void StatusBarMouseMove(int x);
     void StatusBarMouseDown(int x);
     void PredpovedClick();
+    void Timer1Timer();
+    void SpeedButton1Click();
+    void ComboBox1Change();
     void Button2Click();
+    void Button3Click();
+    void Nastaven1Click();
+    void SpeedButton3Click();
+    void CheckBox2Click();
+    void CheckBox6Click();
+    void ComboBox2Change();
+    void Edit4Change();
+    void Timer2Timer();
+    void SpeedButton2Click();
+    void TinyOvzdusak1Click();
+    void PaintBox1MouseMove();
+
+    // How long the program waits for a record before it gives up on an update.
+    static constexpr int kRecordWaitMs = 90000;
 
     // The address a click on the status bar's third panel opens.
     const QString &linkAddress() const { return m_linkAddress; }
+    const QString &stationParameters() const { return m_stationParameters; }
+    int tickCount() const { return m_tickCount; }
+    bool isWaitingForRecord() const;
 
 Q_SIGNALS:
     // The window has closed for good; the program ends.
@@ -70,6 +92,16 @@ private:
     void createTrayIcon();
     void alignControls();
     void restoreFromTray();
+    void connectHandlers();
+    void createOpenDialog();
+    void fillLists();
+    void loadSettings();
+    void giveUpWaiting();
+    void setOpacityValue(int alpha);
+    void enterCompactMode();
+    void leaveCompactMode();
+    void resizeFrameTo(QSize outer);
+    void setFrameFlags(Qt::WindowFlags flags);
     void showTemperature(const QString &field);
 
 public:
@@ -115,6 +147,7 @@ public:
 
     // Non-visual components.
     QSystemTrayIcon *TrayIcon1;
+    QFileDialog *OpenDialog1;
     platform::Timer *Timer1, *Timer2;
     platform::ImageList ImageList1, ImageList2, ImageList3, ImageList4;
 
@@ -125,4 +158,11 @@ private:
     bool m_firstPaint = true;
     bool m_minimized = false;
     QString m_linkAddress;
+    QString m_stationParameters;
+    int m_tickCount = 0;
+    int m_hoverTick = 0;
+    bool m_webcam = false;
+    bool m_translucent = false;
+    int m_alpha = 255;
+    QTimer *m_recordWait;
 };

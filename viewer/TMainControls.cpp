@@ -18,10 +18,13 @@
 
 namespace {
 
+// The layout was drawn for a narrow sans-serif; a semi-condensed cut of the
+// desktop's own keeps the label pairs apart where one is installed.
 QFont sansFont(int pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("sans-serif"));
     font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::SemiCondensed);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -1,15 +1,16 @@
 #include "viewer/PictureSets.h"
-#include "viewer/Settings.h"
 #include "viewer/TMain.h"
 
 #include "platform/DateTimeText.h"
 #include "platform/HandlerGuard.h"
-#include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,8 +54,12 @@ TMain::TMain(QWidget *parent)
     Timer2->setObjectName(QStringLiteral("Timer2"));
 
     createTrayIcon();
+    createOpenDialog();
 
-    connect(Pocasi, &QLineEdit::textChanged, this, platform::guarded([this] { PocasiChange(); }));
+    m_recordWait = new QTimer(this);
+    m_recordWait->setObjectName(QStringLiteral("RecordWait"));
+    m_recordWait->setSingleShot(true);
+    connectHandlers();
 
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -92,6 +97,8 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
             const int x = qRound(static_cast<QMouseEvent *>(event)->position().x());
             platform::runGuarded([this, x] { StatusBarMouseDown(x); });
         }
+    } else if (watched == PaintBox1 && event->type() == QEvent::MouseMove) {
+        platform::runGuarded([this] { PaintBox1MouseMove(); });
     } else if (watched == Predpoved && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && Predpoved->rect().contains(mouse->position().toPoint()))
@@ -109,6 +116,36 @@ void TMain::showEvent(QShowEvent *event)
     platform::runGuarded([this] { FormShow(); });
 }
 
+void TMain::connectHandlers()
+{
+    using platform::guarded;
+    connect(Pocasi, &QLineEdit::textChanged, this, guarded([this] { PocasiChange(); }));
+    connect(Timer1, &platform::Timer::OnTimer, this, guarded([this] { Timer1Timer(); }));
+    connect(Timer2, &platform::Timer::OnTimer, this, guarded([this] { Timer2Timer(); }));
+    connect(m_recordWait, &QTimer::timeout, this, guarded([this] { giveUpWaiting(); }));
+    for (QAction *update : {Aktualizovat1, TrayAktualizovat1})
+        connect(update, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    // Only a pick by the user is a selection; choosing from code raises nothing.
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
+    connect(Edit4, &QLineEdit::textChanged, this, guarded([this] { Edit4Change(); }));
+    connect(Edit5, &QLineEdit::textChanged, this, guarded([this] { Edit4Change(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
+    connect(CheckBox6, &QCheckBox::toggled, this, guarded([this] { CheckBox6Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
+    // The handler sets the check mark itself, in its own order of steps.
+    connect(TinyOvzdusak1, &QAction::triggered, this, guarded([this] {
+        TinyOvzdusak1->setChecked(!TinyOvzdusak1->isChecked());
+        TinyOvzdusak1Click();
+    }));
+    PaintBox1->installEventFilter(this);
+}
+
 void TMain::FormShow()
 {
     setWindowTitle(QStringLiteral("Ovzdušák2"));
@@ -116,6 +153,8 @@ void TMain::FormShow()
     alignControls();
     Label15->setText(platform::nowText());
     Label15->adjustSize();
+    fillLists();
+    loadSettings();
 }
 
 void TMain::FormPaint()
@@ -189,8 +228,3 @@ void TMain::FormCloseQuery()
         Button2Click();
 }
 
-void TMain::Button2Click()
-{
-    platform::ProfileFile file(platform::settingsFilePath());
-    saveSettings(*this, file);
-}

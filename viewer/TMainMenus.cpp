@@ -38,6 +38,7 @@ void TMain::createMenus()
     TeplotniRekordy1 = item(ProgramMenu, "TeplotniRekordy1", QStringLiteral("Teplotní rekordy"));
     ProgramMenu->addSeparator();
     TinyOvzdusak1 = item(ProgramMenu, "TinyOvzdusak1", QStringLiteral("TinyOvzdušák"), Qt::Key_F7);
+    TinyOvzdusak1->setCheckable(true);
     Nastaven1 = item(ProgramMenu, "Nastaven1", QStringLiteral("Nastavení"), Qt::Key_F8);
     Nastaven1->setIcon(ImageList3.icon(0));
     ProgramMenu->addSeparator();

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -58,6 +59,7 @@ void TMain::PocasiChange()
     TrayIcon1->setToolTip(hint);
 
     Pocasi->setText(kReady);
+    m_recordWait->stop();
     Timer1->setEnabled(true);
     setLabel(Label6, QStringLiteral("0"));
     SpeedButton1->setEnabled(true);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A private program folder that becomes the current directory while it
+// lives: its Data folder holds the list files, and a recording downloader
+// notes the arguments of every start, one line per start.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+    void writeDataFile(const QString &name, const QByteArray &contents);
+    void removeDataFolder();
+
+    // A script that stands in for the downloader.
+    QString recorderPath() const;
+    // Each start's arguments, each argument in brackets: "[a] [b c]".
+    QStringList recordedStarts() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};

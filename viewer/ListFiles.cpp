@@ -1,0 +1,43 @@
+#include "viewer/ListFiles.h"
+
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kSection = QStringLiteral("Main");
+
+QString dataFile(const char *name)
+{
+    return QDir::currentPath() + QStringLiteral("/Data/") + QLatin1String(name);
+}
+
+} // namespace
+
+QString thermometerListPath()
+{
+    return dataFile("tpl.ini");
+}
+
+QString pageListPath()
+{
+    return dataFile("pwc.ini");
+}
+
+QStringList readListNames(const QString &path)
+{
+    const platform::ProfileFile list(path);
+    QStringList names;
+    for (int n = 1;; ++n) {
+        const QString name = list.readString(kSection, QString::number(n) + u'N', QString());
+        if (name.isEmpty())
+            return names;
+        names.append(name);
+    }
+}
+
+QString readListField(const QString &path, int position, QChar field)
+{
+    return platform::ProfileFile(path).readString(kSection, QString::number(position + 1) + field, QString());
+}

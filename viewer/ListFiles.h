@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The two list files in the Data folder under the current directory, read
+// afresh at every use: entries numbered from 1 in section "Main", under keys
+// such as "3N" (name), "3C" (parameters or address) and "3T" (type mark).
+
+QString thermometerListPath();
+QString pageListPath();
+
+// Names up to the first missing or empty one.
+QStringList readListNames(const QString &path);
+
+// One field of the entry at a list position (from 0); empty when missing.
+QString readListField(const QString &path, int position, QChar field);
