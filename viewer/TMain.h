@@ -29,6 +29,8 @@ class WebBrowser;
 // The main window. Its controls carry the names users and the downloader know
 // them by (object names alike); its behaviour is in the handlers below, each
 // run through the handler guard.
+class TAboutBox;
+
 class TMain : public QMainWindow
 {
     Q_OBJECT
@@ -93,6 +95,7 @@ private:
     void alignControls();
     void restoreFromTray();
     void connectHandlers();
+    void connectMenuCommands();
     void createOpenDialog();
     void fillLists();
     void loadSettings();
@@ -148,6 +151,7 @@ public:
     // Non-visual components.
     QSystemTrayIcon *TrayIcon1;
     QFileDialog *OpenDialog1;
+    TAboutBox *AboutBox;
     platform::Timer *Timer1, *Timer2;
     platform::ImageList ImageList1, ImageList2, ImageList3, ImageList4;
 

@@ -1,4 +1,5 @@
 #include "viewer/PictureSets.h"
+#include "viewer/TAboutBox.h"
 #include "viewer/TMain.h"
 
 #include "platform/DateTimeText.h"
@@ -60,6 +61,9 @@ TMain::TMain(QWidget *parent)
     m_recordWait->setObjectName(QStringLiteral("RecordWait"));
     m_recordWait->setSingleShot(true);
     connectHandlers();
+    connectMenuCommands();
+    AboutBox = new TAboutBox(this);
+    AboutBox->setObjectName(QStringLiteral("AboutBox"));
 
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())

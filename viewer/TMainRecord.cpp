@@ -1,4 +1,4 @@
-#include "viewer/ForecastProvider.h"
+#include "viewer/Endpoints.h"
 #include "viewer/PictureSets.h"
 #include "viewer/TMain.h"
 #include "viewer/WeatherRecord.h"

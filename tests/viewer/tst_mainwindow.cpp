@@ -9,6 +9,7 @@
 #include "platform/web/WebBrowser.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <memory>
 #include <QToolButton>
 
 namespace {
@@ -88,13 +90,18 @@ private slots:
     void minimisedAtStart();
 
 private:
+    // A window as created, before the start-up sequence has filled it.
+    std::unique_ptr<TMain> m_created;
     TMain *m_window = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
     QString m_startText;
 };
 
 void tst_MainWindow::initTestCase()
 {
     QFile::remove(platform::settingsFilePath());
+    m_folder = std::make_unique<ProgramFolder>();
+    m_created = std::make_unique<TMain>();
     m_window = new TMain;
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Ovzdusak2"));
     QCOMPARE(m_window->CppWebBrowser1->geometry(), QRect(384, 328, 67, 38));
@@ -106,6 +113,8 @@ void tst_MainWindow::initTestCase()
 void tst_MainWindow::cleanupTestCase()
 {
     delete m_window;
+    m_created.reset();
+    m_folder.reset();
     QFile::remove(platform::settingsFilePath());
 }
 
@@ -160,7 +169,7 @@ void tst_MainWindow::controlsAtTheirPlaces()
     QFETCH(QString, parent);
     QFETCH(QRect, place);
     QFETCH(QString, text);
-    auto *control = m_window->findChild<QWidget *>(name);
+    auto *control = m_created->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), place);
@@ -181,25 +190,28 @@ void tst_MainWindow::initialDisplays()
         {"Label17", QStringLiteral("Průhlednost")},
     };
     for (const auto &[name, text] : labels)
-        QCOMPARE(textOf(m_window->findChild<QWidget *>(QLatin1String(name))), text);
+        QCOMPARE(textOf(m_created->findChild<QWidget *>(QLatin1String(name))), text);
 
-    QVERIFY(m_window->Predpoved->text().startsWith(
+    QVERIFY(m_created->Predpoved->text().startsWith(
         QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru ")));
-    QVERIFY(m_window->Predpoved->text().endsWith(QStringLiteral(" nepodařilo získat.")));
-    QCOMPARE(m_window->Predpoved->font().pixelSize(), 13);
-    QVERIFY(m_window->Label9->font().bold());
-    QVERIFY(m_window->SpeedButton1->font().bold());
-    QCOMPARE(m_window->font().pixelSize(), 11);
-    QCOMPARE(m_window->Pie1->startAngle(), 180);
-    QCOMPARE(m_window->Pie1->endAngle(), 90);
-    QVERIFY(m_window->Image->pixmap().isNull());
-    QCOMPARE(m_window->ComboBox1->count(), 0);
-    QCOMPARE(m_window->ComboBox2->count(), 0);
+    QVERIFY(m_created->Predpoved->text().endsWith(QStringLiteral(" nepodařilo získat.")));
+    QCOMPARE(m_created->Predpoved->font().pixelSize(), 13);
+    QVERIFY(m_created->Label9->font().bold());
+    QVERIFY(m_created->SpeedButton1->font().bold());
+    QCOMPARE(m_created->font().pixelSize(), 11);
+    QCOMPARE(m_created->Pie1->startAngle(), 180);
+    QCOMPARE(m_created->Pie1->endAngle(), 90);
+    QVERIFY(m_created->Image->pixmap().isNull());
+    QCOMPARE(m_created->ComboBox1->count(), 0);
+    QCOMPARE(m_created->ComboBox2->count(), 0);
     for (int panel = 0; panel < 3; ++panel)
-        QCOMPARE(m_window->StatusBar->panelText(panel), QString());
-    QVERIFY(!m_window->Timer1->enabled());
-    QCOMPARE(m_window->Timer1->interval(), 1000);
-    QCOMPARE(m_window->Timer2->interval(), 1000);
+        QCOMPARE(m_created->StatusBar->panelText(panel), QString());
+    QVERIFY(!m_created->Timer1->enabled());
+    QCOMPARE(m_created->Timer1->interval(), 1000);
+    QCOMPARE(m_created->Timer2->interval(), 1000);
+    QVERIFY(!m_created->Timer2->enabled());
+    QCOMPARE(m_created->TrayIcon1->toolTip(), QStringLiteral("Ovzdušák2"));
+    QCOMPARE(m_created->Label15->text(), QStringLiteral("neznámo kdy"));
 }
 
 void tst_MainWindow::startUpSequence()
@@ -282,7 +294,6 @@ void tst_MainWindow::trayIcon()
     QCOMPARE(bar.last()->text(), QStringLiteral("Nápověda"));
 
     QVERIFY(m_window->TrayIcon1->isVisible());
-    QCOMPARE(m_window->TrayIcon1->toolTip(), QStringLiteral("Ovzdušák2"));
     QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList1().icon(0)));
     QCOMPARE(m_window->TrayIcon1->contextMenu(), m_window->PopupMenu1);
     QCOMPARE(m_window->PopupMenu1->defaultAction()->text(), QStringLiteral("Obnovit"));
@@ -372,7 +383,8 @@ void tst_MainWindow::closing()
     if (saveAtExit) {
         const platform::ProfileFile settings(platform::settingsFilePath());
         QCOMPARE(settings.readString(QStringLiteral("Main"), QStringLiteral("OvzInt"), {}), QStringLiteral("45"));
-        QCOMPARE(settings.readString(QStringLiteral("ZiskDat"), QStringLiteral("ZDK"), {}), QString());
+        QCOMPARE(settings.readString(QStringLiteral("ZiskDat"), QStringLiteral("ZDK"), {}),
+                 QDir::currentPath() + QStringLiteral("/zdk"));
         QCOMPARE(settings.readInteger(QStringLiteral("Main"), QStringLiteral("OnLineOvz"), 0), -1);
         QCOMPARE(settings.readString(QStringLiteral("TinyOvz"), QStringLiteral("AOT"), {}), QStringLiteral("1"));
     }
@@ -406,8 +418,8 @@ void tst_MainWindow::failedSaveKeepsTheWindowOpen()
 
 void tst_MainWindow::minimisedAtStart()
 {
+    platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
     TMain window;
-    window.CheckBox7->setChecked(true);
     window.show();
     QTRY_VERIFY(window.isMinimized());
     QVERIFY(!window.Timer2->enabled());
@@ -419,6 +431,7 @@ void tst_MainWindow::minimisedAtStart()
     window.update();
     QTest::qWait(100);
     QVERIFY(!window.isMinimized());
+    QFile::remove(platform::settingsFilePath());
 }
 
 WIDGET_TEST_MAIN(tst_MainWindow)

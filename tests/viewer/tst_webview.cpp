@@ -1,0 +1,221 @@
+#include "viewer/TMain.h"
+
+#include "platform/ProfileFile.h"
+#include "platform/Timer.h"
+#include "platform/web/WebBrowser.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/WidgetTestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <memory>
+
+// The real web view against pages served on 127.0.0.1; every fetch of a
+// page is seen by the server, so a refresh that came from a cache would show.
+class tst_WebView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpShowsTheStoredPage();
+    void pageKind_data();
+    void pageKind();
+    void intervalEdits_data();
+    void intervalEdits();
+    void refreshReloadsFromTheServer();
+    void offlineNavigatesButNeverRefreshes();
+    void noPeriodicRefreshStopsAfterOneLastRefresh();
+    void invalidIntervalLeavesTheTimerAlone();
+    void badIntervalAtStartEndsTheStartUp();
+
+private:
+    TMain *start(const QByteArray &main = {}, const QByteArray &general = "StartOvz=0\n");
+    int fetches(const QString &path) const { return int(m_server->requestedPaths().count(path)); }
+    void choosePage(int position);
+
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<TMain> m_window;
+};
+
+void tst_WebView::init()
+{
+    m_server = std::make_unique<TestHttpServer>();
+    m_server->route(QStringLiteral("/predpoved"), 200, "<html><body>Zítra hezky</body></html>", "text/html; charset=utf-8");
+    m_server->route(QStringLiteral("/webcam"), 200, "<html><body>kamera</body></html>", "text/html");
+    m_server->route(QStringLiteral("/jina"), 200, "<html><body>jiná</body></html>", "text/html");
+    QFile::remove(platform::settingsFilePath());
+    m_folder = std::make_unique<ProgramFolder>();
+    m_folder->writeDataFile(QStringLiteral("pwc.ini"),
+                            QStringLiteral("[Main]\n1N=Předpověď\n1C=%1\n2N=Kamera\n2C=%2\n2T=W\n3N=Nula\n3C=%3\n3T=0\n4N=Bez adresy\n")
+                                .arg(m_server->url(QStringLiteral("/predpoved")), m_server->url(QStringLiteral("/webcam")),
+                                     m_server->url(QStringLiteral("/jina")))
+                                .toUtf8());
+}
+
+void tst_WebView::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+    m_server.reset();
+    QFile::remove(platform::settingsFilePath());
+}
+
+// Settings of the "Main" and "Obecne" sections.
+TMain *tst_WebView::start(const QByteArray &main, const QByteArray &general)
+{
+    QFile file(platform::settingsFilePath());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write("[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n[Obecne]\n" + general + "[Main]\n" + main);
+    file.close();
+    m_window = std::make_unique<TMain>();
+    m_window->show();
+    return m_window.get();
+}
+
+void tst_WebView::choosePage(int position)
+{
+    m_window->ComboBox2->setCurrentIndex(position);
+    emit m_window->ComboBox2->activated(position);
+}
+
+void tst_WebView::startUpShowsTheStoredPage()
+{
+    TMain *window = start("PocWebCam=1\n");
+    QCOMPARE(window->ComboBox2->currentIndex(), 1);
+    QTRY_COMPARE(window->CppWebBrowser1->currentAddress(), m_server->url(QStringLiteral("/webcam")));
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    QVERIFY(window->Timer2->enabled());
+    QCOMPARE(window->Timer2->interval(), 30000);
+}
+
+void tst_WebView::pageKind_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("forecast page, minutes") << 0 << 30 * 60000;
+    QTest::newRow("webcam, seconds") << 1 << 30 * 1000;
+    QTest::newRow("mark 0 is a webcam too") << 2 << 30 * 1000;
+    QTest::newRow("entry without an address") << 3 << 30 * 60000;
+    QTest::newRow("beyond the list") << 9 << 30 * 60000;
+}
+
+void tst_WebView::pageKind()
+{
+    QFETCH(int, position);
+    QFETCH(int, interval);
+    TMain *window = start();
+    window->Timer2->setEnabled(false);
+    choosePage(position);
+    QCOMPARE(window->Timer2->interval(), interval);
+    QVERIFY(window->Timer2->enabled());
+}
+
+void tst_WebView::intervalEdits_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("forecast, its own edit") << 0 << "Edit4" << "5" << 5 * 60000;
+    QTest::newRow("forecast, the webcam edit sets the same again") << 0 << "Edit5" << "7" << 30 * 60000;
+    QTest::newRow("webcam, its own edit") << 1 << "Edit5" << "7" << 7000;
+    QTest::newRow("webcam, the forecast edit") << 1 << "Edit4" << "5" << 30000;
+    QTest::newRow("0 stops the refresh") << 1 << "Edit5" << "0" << 0;
+    QTest::newRow("negative gives no refresh") << 1 << "Edit5" << "-5" << 0;
+    QTest::newRow("milliseconds beyond 32 bits") << 0 << "Edit4" << "40000" << 0;
+}
+
+void tst_WebView::intervalEdits()
+{
+    QFETCH(int, position);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(int, interval);
+    TMain *window = start();
+    choosePage(position);
+    window->findChild<QLineEdit *>(edit)->setText(text);
+    QCOMPARE(window->Timer2->interval(), interval);
+    QVERIFY(window->Timer2->enabled());
+}
+
+void tst_WebView::refreshReloadsFromTheServer()
+{
+    TMain *window = start("PocWebCam=1\n");
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    QSignalSpy loads(window->CppWebBrowser1, &platform::WebBrowser::loadFinished);
+    window->SpeedButton2->click();
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
+    QTRY_COMPARE(loads.size(), 1);
+    window->Timer2Timer();
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
+    QVERIFY(window->Timer2->enabled());
+}
+
+void tst_WebView::offlineNavigatesButNeverRefreshes()
+{
+    TMain *window = start("PocWebCam=0\n", "StartOvz=0\nOffline=1\n");
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
+    // The start-up page selection switches the timer on even when offline.
+    QVERIFY(window->Timer2->enabled());
+    choosePage(1);
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    window->SpeedButton2->click();
+    window->Timer2Timer();
+    QTest::qWait(300);
+    QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
+}
+
+void tst_WebView::noPeriodicRefreshStopsAfterOneLastRefresh()
+{
+    TMain *window = start("PocWebCam=1\n", "StartOvz=0\nNeaktPWC=1\n");
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    QVERIFY(window->Timer2->enabled());
+    window->Timer2Timer();
+    QVERIFY(!window->Timer2->enabled());
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
+    // The button still refreshes.
+    window->SpeedButton2->click();
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
+
+    window->CheckBox6->setChecked(false);
+    QVERIFY(window->Timer2->enabled());
+    window->CheckBox6->setChecked(true);
+    QVERIFY(!window->Timer2->enabled());
+}
+
+void tst_WebView::invalidIntervalLeavesTheTimerAlone()
+{
+    TMain *window = start();
+    choosePage(1);
+    ModalAnswerer answerer;
+    window->Edit5->setText(QString());
+    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes()[0].text, QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(window->Timer2->interval(), 30000);
+}
+
+// A page interval that is not a number: the page is shown, the error box
+// comes up, and the final update of the start-up does not run.
+void tst_WebView::badIntervalAtStartEndsTheStartUp()
+{
+    ModalAnswerer answerer;
+    TMain *window = start("PocInt=x\n", "StartOvz=1\n");
+    QTRY_VERIFY(answerer.boxes().size() >= 2);
+    QCOMPARE(answerer.boxes().last().text, QStringLiteral("'x' is not a valid integer value."));
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
+    QVERIFY(!window->Timer2->enabled());
+    QTest::qWait(200);
+    QCOMPARE(m_folder->recordedStarts().size(), 1);
+}
+
+WIDGET_TEST_MAIN(tst_WebView)
+#include "tst_webview.moc"
