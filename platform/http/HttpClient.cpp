@@ -31,7 +31,7 @@ QByteArray proxyAddress(const HttpOptions &options)
 {
     const QString proxy = options.proxy.trimmed();
     const bool hasPort = proxy.contains(u':') && !proxy.endsWith(u']');
-    if (hasPort || options.proxyPort <= 0)
+    if (proxy.isEmpty() || hasPort || options.proxyPort <= 0)
         return proxy.toUtf8();
     return (proxy + u':' + QString::number(options.proxyPort)).toUtf8();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line as the downloader reads it, parameters numbered from 1.
+// The words are compared exactly: "VER" or "Help" are addresses.
+class Parameters
+{
+public:
+    // The arguments after the program's name. Empty ones are skipped, as an
+    // empty pair of quotes is on a command line.
+    explicit Parameters(const QStringList &arguments);
+
+    bool isEmpty() const { return m_list.isEmpty(); }
+    int count() const { return int(m_list.size()); }
+    // Beyond the last parameter: the empty text.
+    QString at(int number) const;
+
+    bool asksForVersion() const { return at(1) == u"ver"; }
+    bool asksForHelp() const { return at(1) == u"help"; }
+    // Handed to the HTTP client unchanged.
+    QString address() const { return at(1); }
+    // Otherwise the body goes to the clipboard when no window takes it.
+    bool wantsFile() const { return at(2) == u"W"; }
+    // Parameter 3 and the non-empty ones of 4 to 7, one blank between: an
+    // unquoted name with blanks arrives in pieces.
+    QString fileName() const;
+
+private:
+    QStringList m_list;
+};

@@ -1,0 +1,201 @@
+#include "downloader/Application.h"
+#include "downloader/ExitStatus.h"
+#include "downloader/TMain.h"
+#include "tests/downloader/ZdkProcess.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The titles of the X windows that belong to a process, as the window
+// system sees them.
+QStringList windowTitlesOf(qint64 pid)
+{
+    static const QRegularExpression line(QStringLiteral(R"re(^\s*(0x[0-9a-f]+) "(.*)": \("zdk" )re"),
+                                         QRegularExpression::MultilineOption);
+    QStringList titles;
+    const QString tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (const QRegularExpressionMatch &match : line.globalMatch(tree)) {
+        const QString owner = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(1),
+                                                                QStringLiteral("_NET_WM_PID")});
+        if (owner.trimmed().endsWith(QStringLiteral(" = %1").arg(pid)))
+            titles.append(match.captured(2));
+    }
+    return titles;
+}
+
+const QString kDirMark = QStringLiteral("<dir>");
+const QString kServerMark = QStringLiteral("<server>");
+
+} // namespace
+
+// The boxes: in this process as real dialogs answered by a stand-in hand,
+// and from the real program as windows on the X server.
+class tst_ZdkBoxes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void startUpShowsItsBox_data();
+    void startUpShowsItsBox();
+    void programShowsItsBoxAsAWindow_data();
+    void programShowsItsBoxAsAWindow();
+
+private:
+    ZdkCopy m_zdk;
+};
+
+void tst_ZdkBoxes::initTestCase()
+{
+    QVERIFY(m_zdk.isValid());
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "these tests need an X server");
+    applyApplicationNames();
+}
+
+void tst_ZdkBoxes::startUpShowsItsBox_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    // The whole text, or for an error its beginning; an error ends with a full stop.
+    QTest::addColumn<QString>("text");
+
+    const int information = QMessageBox::Information;
+    const int critical = QMessageBox::Critical;
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort());
+
+    QTest::newRow("version") << QStringList{"ver"} << 200 << int(ExitStatus::Done) << 1 << information
+                             << "Informace o verzi" << "Verze: 1.0\nBuild: 0001";
+    QTest::newRow("help") << QStringList{"help"} << 200 << int(ExitStatus::Done) << 1 << information << "Nápověda"
+                          << "Seznam parametrů:\nver       Zobrazí informaci o verzi\nhelp     Zobrazí toto okno";
+    QTest::newRow("warning") << QStringList{} << 200 << int(ExitStatus::Warning) << 1 << critical << "Upozornění"
+                             << "ZDK nelze spustit bez parametrů. Jejich seznam zobrazíte napsáním zdk help";
+    QTest::newRow("fetch error") << QStringList{refused} << 200 << int(ExitStatus::FetchFailed) << 1 << critical
+                                 << "ZDK" << QStringLiteral("Cannot fetch %1: ").arg(refused);
+    QTest::newRow("file error") << QStringList{"<server>/zaznam", "W", "<dir>/chybi/out.txt"} << 200
+                                << int(ExitStatus::OutputFailed) << 1 << critical << "ZDK"
+                                << "Cannot write the file \"<dir>/chybi/out.txt\": ";
+    QTest::newRow("refused answer shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 404
+                                                  << int(ExitStatus::NotDelivered) << 0 << 0 << "" << "";
+    QTest::newRow("written file shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 200
+                                                << int(ExitStatus::Done) << 0 << 0 << "" << "";
+}
+
+void tst_ZdkBoxes::startUpShowsItsBox()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, answer);
+    QFETCH(int, status);
+    QFETCH(int, boxes);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), answer, "record");
+    arguments.replaceInStrings(kDirMark, dir.path());
+    arguments.replaceInStrings(kServerMark, server.url(QString()));
+    text.replace(kDirMark, dir.path());
+    QVERIFY(m_zdk.writeSettings({}));
+
+    ModalAnswerer answerer;
+    TMain Main(arguments, m_zdk.settingsPath());
+    QCOMPARE(int(Main.FormCreate()), status);
+
+    QCOMPARE(answerer.boxes().size(), boxes);
+    if (!boxes)
+        return;
+    const ModalAnswerer::Box &box = answerer.boxes().first();
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.title, title);
+    if (box.icon == QMessageBox::Critical && title == u"ZDK") {
+        QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(u'.'), qPrintable(box.text));
+    } else {
+        QCOMPARE(box.text, text);
+    }
+}
+
+void tst_ZdkBoxes::programShowsItsBoxAsAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("printedOut");
+    QTest::addColumn<QByteArray>("printedErr");
+
+    QTest::newRow("version") << QStringList{"ver"} << "Informace o verzi" << QByteArray("Verze: 1.0\nBuild: 0001\n")
+                             << QByteArray();
+    QTest::newRow("help") << QStringList{"help"} << "Nápověda" << QByteArray("Seznam parametrů:\n") << QByteArray();
+    QTest::newRow("warning") << QStringList{} << "Upozornění" << QByteArray()
+                             << QByteArray("Upozornění: ZDK nelze spustit bez parametrů.");
+    // The fetch has run without widgets by then.
+    QTest::newRow("fetch error") << QStringList{QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())} << "ZDK"
+                                 << QByteArray() << QByteArray("ZDK: Cannot fetch");
+    // And here the window search on the session bus has run as well.
+    QTest::newRow("file error") << QStringList{"<server>/zaznam", "W", "<dir>/chybi/out.txt"} << "ZDK" << QByteArray()
+                                << QByteArray("ZDK: Cannot write the file");
+}
+
+void tst_ZdkBoxes::programShowsItsBoxAsAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, title);
+    QFETCH(QByteArray, printedOut);
+    QFETCH(QByteArray, printedErr);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "record");
+    arguments.replaceInStrings(kDirMark, dir.path());
+    arguments.replaceInStrings(kServerMark, server.url(QString()));
+    QVERIFY(m_zdk.writeSettings({}));
+
+    QProcess zdk;
+    startZdk(zdk, m_zdk, arguments, environmentWithDisplay());
+    QVERIFY(zdk.waitForStarted());
+    // The box waits for a person, so the program is still running while it is seen.
+    const qint64 pid = zdk.processId();
+    QTRY_VERIFY_WITH_TIMEOUT(zdk.state() != QProcess::Running || windowTitlesOf(pid).contains(title), 20000);
+    QCOMPARE(zdk.state(), QProcess::Running);
+    QVERIFY(windowTitlesOf(pid).contains(title));
+
+    QByteArray out, err;
+    // Printed before the box came up.
+    QTRY_VERIFY((out += zdk.readAllStandardOutput(), err += zdk.readAllStandardError(),
+                 out.startsWith(printedOut) && err.contains(printedErr)));
+
+    zdk.kill();
+    QVERIFY(zdk.waitForFinished());
+}
+
+QTEST_MAIN(tst_ZdkBoxes)
+#include "tst_zdk_boxes.moc"
