@@ -27,6 +27,9 @@ void TMain::TinyOvzdusak1Click()
 
 void TMain::enterCompactMode()
 {
+    // The small window leaves less room than the controls aligned to the
+    // bottom take: the readings stay in front of them.
+    Panel1->raise();
     Panel2->move(0, Panel2->y());
     GroupBox2->hide();
     Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::CustomizeWindowHint
