@@ -2,6 +2,7 @@
 
 #include "viewer/AboutPictures.h"
 #include "viewer/Endpoints.h"
+#include "viewer/Fonts.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
@@ -13,16 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-QFont sansFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("sans-serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::SemiCondensed);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {

@@ -1,4 +1,5 @@
 #include "viewer/Endpoints.h"
+#include "viewer/Fonts.h"
 #include "viewer/PictureSets.h"
 #include "viewer/TMain.h"
 
@@ -17,18 +18,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The layout was drawn for a narrow sans-serif; a semi-condensed cut of the
-// desktop's own keeps the label pairs apart where one is installed.
-QFont sansFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("sans-serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::SemiCondensed);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename Widget>
 Widget *named(Widget *widget, const char *name)

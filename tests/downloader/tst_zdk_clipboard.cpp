@@ -1,5 +1,6 @@
 #include "downloader/ExitStatus.h"
 #include "tests/downloader/ZdkProcess.h"
+#include "tests/support/Clipboard.h"
 #include "tests/support/TestHttpServer.h"
 
 #include "platform/Clipboard.h"
@@ -7,22 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
-
-#include <optional>
-
-namespace {
-
-// Reads the clipboard as another program would, after zdk has ended.
-std::optional<QString> pastedByAnotherProgram()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!xclip.waitForFinished(30000) || xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
-} // namespace
 
 // With no window to take it and no "W", the body goes to the clipboard.
 class tst_ZdkClipboard : public QObject

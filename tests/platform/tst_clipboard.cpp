@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Error.h"
+#include "tests/support/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,17 +14,6 @@ using platform::copyToClipboard;
 using platform::Error;
 
 namespace {
-
-// Reads the clipboard as another program would. Someone else owns it, so this
-// process may block while it waits.
-std::optional<QString> pastedByAnotherProgram()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    if (!xclip.waitForFinished(30000) || xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
 
 std::optional<QString> copyError(const QString &text)
 {
