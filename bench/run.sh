@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Runs every benchmark on a private X server and session bus against the demo
+# station, and writes the figures to docs/performance.md.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
+    "$root/scripts/setup.sh"
+    missing=()
+    for tool in hyperfine python3 curl; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    if ((${#missing[@]})); then
+        sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    trap 'rm -rf "$runtime"' EXIT
+    export XDG_RUNTIME_DIR=$runtime OVZ_BENCH_INSIDE=1
+    [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+    xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
+    exit
+fi
+
+bin=$build/bin
+work=$(mktemp -d)
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+port=8651
+"$bin/demo-station" --port "$port" >/dev/null &
+pids+=($!)
+record=http://127.0.0.1:$port/zaznam/kohoutovice
+until curl -sf -o /dev/null "$record"; do sleep 0.1; done
+
+# A program folder: the program, the downloader, the lists and the settings.
+folder() {
+    local dir=$work/$1
+    mkdir -p "$dir/Data"
+    cp "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk.ini" "$dir/"
+    printf '[Main]\n1N=Brno-Kohoutovice\n1C=%s\n' "$record" >"$dir/Data/tpl.ini"
+    printf '[Main]\n1N=Předpověď\n1C=http://127.0.0.1:%s/predpoved\n' "$port" >"$dir/Data/pwc.ini"
+    printf '[ZiskDat]\nZDK=/bin/true\n[Obecne]\nStartOvz=0\n%s\n' "${2:-}" >"$dir/ovzdusak2.ini"
+    echo "$dir"
+}
+
+median() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.2f" % (x["median"]*1000) for x in r))' "$1"; }
+
+# Every process of the program: the program and the web engine's helpers.
+tree() {
+    local pid=$1
+    echo "$pid"
+    for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
+}
+cpu_ticks() { local total=0; for p in $(tree "$1"); do set -- $(cut -d')' -f2 /proc/"$p"/stat 2>/dev/null) ; total=$((total + ${12:-0} + ${13:-0})); done; echo $total; }
+pss_kib() { local total=0; for p in $(tree "$1"); do total=$((total + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0))); done; echo $total; }
+
+start_program() {
+    (cd "$1" && exec ./ovzdusak2 >/dev/null 2>&1) &
+    local pid=$!
+    pids+=($pid)
+    until gdbus call --session --dest local.WindowText.p$pid --object-path /local/WindowText \
+          --method local.WindowText.Publisher.Windows 2>/dev/null | grep -q 'Ovzdušák2'; do sleep 0.1; done
+    echo "$pid"
+}
+
+idle_cpu_percent() {
+    local pid=$1 seconds=$2 hz
+    hz=$(getconf CLK_TCK)
+    local before after
+    before=$(cpu_ticks "$pid"); sleep "$seconds"; after=$(cpu_ticks "$pid")
+    python3 -c "print('%.2f' % (100.0 * ($after - $before) / $hz / $seconds))"
+}
+
+echo "1. zdk into a file vs curl"
+direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
+hyperfine -N --warmup 5 --runs 40 --export-json "$work/file.json" \
+    "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record" >/dev/null
+read -r zdk_file curl_file <<<"$(median "$work/file.json")"
+
+echo "2. zdk delivering into a running ovzdusak2 vs curl"
+viewer=$(folder viewer)
+viewer_pid=$(start_program "$viewer")
+hyperfine -N --warmup 5 --runs 40 --export-json "$work/deliver.json" \
+    "$viewer/zdk $record" "curl -s -o $work/curl.txt $record" >/dev/null
+read -r zdk_deliver curl_deliver <<<"$(median "$work/deliver.json")"
+
+echo "3. one delivery over the bus"
+latency=$("$bin/window-bench" latency 2000)
+
+echo "5. memory, and growth over 10,000 deliveries"
+sleep 10
+pss_before=$(pss_kib "$viewer_pid")
+"$bin/window-bench" latency 10000 >/dev/null
+pss_after=$(pss_kib "$viewer_pid")
+
+echo "4. idle CPU over 60 s, shown"
+cpu_shown=$(idle_cpu_percent "$viewer_pid" 60)
+kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
+
+echo "4. idle CPU over 60 s, minimised"
+minimised=$(folder minimised 'StartMin=1')
+minimised_pid=$(start_program "$minimised")
+sleep 10
+cpu_minimised=$(idle_cpu_percent "$minimised_pid" 60)
+kill "$minimised_pid"; wait "$minimised_pid" 2>/dev/null || true
+
+echo "6. start to the window shown"
+startup=$(folder startup)
+starts=()
+for _ in 1 2 3 4 5 6 7; do
+    starts+=("$(cd "$startup" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}')")
+done
+startup_ms=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p)
+
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+out=$root/docs/performance.md
+{
+    echo "# Performance"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) processors, Linux $(uname -r), with \`bench/run.sh\`"
+    echo "(Xvfb, a private session bus, the demo station on 127.0.0.1). Medians; the machines are shared, so"
+    echo "ratios between commands run side by side mean more than absolute times."
+    echo
+    echo "| # | What | Measured | Goal |"
+    echo "|---|---|---|---|"
+    echo "| 1 | \`zdk\` record into a file vs \`curl -o\` | ${zdk_file} ms vs ${curl_file} ms, ratio $(ratio "$zdk_file" "$curl_file") | ratio ≤ 1.3 |"
+    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.6 |"
+    echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
+    echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
+    echo "| 4 | idle CPU over 60 s, minimised | ${cpu_minimised} % of one core | ≤ 0.2 % |"
+    echo "| 5 | memory (PSS) of all its processes, forecast page shown | $((pss_before / 1024)) MiB | ≤ 200 MiB |"
+    echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
+    echo "| 6 | start to the window shown | ${startup_ms} ms | ≤ 600 ms |"
+} >"$out"
+cat "$out"
