@@ -9,18 +9,17 @@
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
-#include <QToolButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
+#include <QToolButton>
 
 namespace {
 
