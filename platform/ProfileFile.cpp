@@ -172,8 +172,15 @@ void writeIni(const QString &path, const IniText &ini)
     // A text the file's code page cannot hold would be lost: such a file moves to UTF-8.
     const TextEncoding encoding = canEncode(text, ini.encoding) ? ini.encoding : TextEncoding::Utf8;
 
+    // A full disk shows only when the buffer is flushed: check every step, so
+    // that the old file stays when the new one could not be written whole.
+    const QByteArray bytes = encode(text, encoding);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, encoding)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        failToWrite(path);
+    }
+    if (!file.commit())
         failToWrite(path);
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -26,9 +27,11 @@ Widget *named(Widget *widget, const char *name)
     return widget;
 }
 
+// Labels show texts from the network: never as markup.
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
     auto *result = named(new QLabel(text, parent), name);
+    result->setTextFormat(Qt::PlainText);
     result->move(x, y);
     result->adjustSize();
     return result;
@@ -151,6 +154,7 @@ void TMain::createBottom(QWidget *client)
     StatusBar->installEventFilter(this);
 
     Predpoved = named(new QLabel(client), "Predpoved");
+    Predpoved->setTextFormat(Qt::PlainText);
     Predpoved->setText(QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru %1 nepodařilo získat.")
                            .arg(kForecastProviderHost));
     Predpoved->setAlignment(Qt::AlignCenter);
@@ -166,6 +170,8 @@ void TMain::createBottom(QWidget *client)
     // Above the client area and never seen, but a real control with a text:
     // the downloader finds it by that text.
     Pocasi = edit(client, "Pocasi", QStringLiteral("Pocasi"), QRect(100, -100, 213, 21));
+    // A record is taken whole, however long.
+    Pocasi->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void TMain::createSettingsPanel(QWidget *client)

@@ -20,6 +20,19 @@ size_t appendToBody(char *data, size_t size, size_t count, void *body)
     return size * count;
 }
 
+// Notes whether the last answer's header block was complete: a server that
+// closes inside its headers has sent no answer at all.
+size_t watchHeaders(char *data, size_t size, size_t count, void *complete)
+{
+    const QByteArray line(data, qsizetype(size * count));
+    auto *headersComplete = static_cast<bool *>(complete);
+    if (line.startsWith("HTTP/"))
+        *headersComplete = false;
+    else if (line == "\r\n" || line == "\n")
+        *headersComplete = true;
+    return size * count;
+}
+
 void ensureCurlReady()
 {
     static const CURLcode ready = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -68,12 +81,17 @@ HttpResponse httpGet(const QString &url, const HttpOptions &options)
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    bool headersComplete = false;
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, watchHeaders);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headersComplete);
 
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
         const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
         throw Error(QStringLiteral("Cannot fetch %1: %2").arg(url, reason));
     }
+    if (!headersComplete)
+        throw Error(QStringLiteral("Cannot fetch %1: the connection closed before the answer was complete").arg(url));
 
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

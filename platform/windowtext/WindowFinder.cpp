@@ -19,10 +19,17 @@ struct Candidate
     WindowInfo window;
 };
 
-std::unique_ptr<LocalWindowTextPublisherInterface> publisher(const QString &service)
+// A busy receiver answers late when many deliveries come at once: listing
+// keeps D-Bus's own 25 s, setting a text (handled inside the call) gets 30 s.
+constexpr int kListingTimeoutMs = 25000;
+constexpr int kSetTextTimeoutMs = 30000;
+
+std::unique_ptr<LocalWindowTextPublisherInterface> publisher(const QString &service, int timeoutMs = kListingTimeoutMs)
 {
-    return std::make_unique<LocalWindowTextPublisherInterface>(service, kWindowTextObjectPath,
-                                                               QDBusConnection::sessionBus());
+    auto proxy = std::make_unique<LocalWindowTextPublisherInterface>(service, kWindowTextObjectPath,
+                                                                     QDBusConnection::sessionBus());
+    proxy->setTimeout(timeoutMs);
+    return proxy;
 }
 
 // Every publisher's windows, most recently activated first. A publisher that
@@ -78,10 +85,7 @@ WindowSearch findWindowTarget(const QString &caption, const QString &childText)
 void setWindowText(const WindowTarget &target, const QString &text)
 {
     registerWindowTextTypes();
-    auto proxy = publisher(target.service);
-    // The receiver handles the text inside the call; give it time.
-    proxy->setTimeout(120000);
-    QDBusReply<void> reply = proxy->SetText(target.window, target.control, text);
+    QDBusReply<void> reply = publisher(target.service, kSetTextTimeoutMs)->SetText(target.window, target.control, text);
     if (!reply.isValid())
         throw Error(QStringLiteral("Cannot deliver the text to %1: %2").arg(target.service, reply.error().message()));
 }
