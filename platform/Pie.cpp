@@ -21,8 +21,12 @@ void Pie::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::gray));
     painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
-    // Angles go in sixteenths of a degree; the span is taken as it comes.
-    painter.drawPie(rect().adjusted(0, 0, -1, -1), m_start * 16, (m_end - m_start) * 16);
+    // Angles go in sixteenths of a degree; the span is taken as it comes. Whole
+    // turns change nothing drawn, so large angles are reduced first.
+    constexpr qint64 fullTurn = 360 * 16;
+    const qint64 start = qint64(m_start) * 16 % fullTurn;
+    const qint64 span = qBound(-fullTurn, (qint64(m_end) - m_start) * 16, fullTurn);
+    painter.drawPie(rect().adjusted(0, 0, -1, -1), int(start), int(span));
 }
 
 } // namespace platform

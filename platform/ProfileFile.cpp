@@ -169,8 +169,12 @@ void writeIni(const QString &path, const IniText &ini)
     QString text = ini.lines.join(ini.lineBreak);
     if (ini.endsWithBreak)
         text += ini.lineBreak;
-    // A text the file's code page cannot hold would be lost: such a file moves to UTF-8.
-    const TextEncoding encoding = canEncode(text, ini.encoding) ? ini.encoding : TextEncoding::Utf8;
+    // A text the file's code page cannot hold would be lost, and code-page
+    // bytes that happen to form UTF-8 would read back as other letters: such
+    // a file moves to UTF-8.
+    TextEncoding encoding = canEncode(text, ini.encoding) ? ini.encoding : TextEncoding::Utf8;
+    if (encoding == TextEncoding::Windows1250 && detectEncoding(encode(text, encoding)) == TextEncoding::Utf8)
+        encoding = TextEncoding::Utf8;
 
     // A full disk shows only when the buffer is flushed: check every step, so
     // that the old file stays when the new one could not be written whole.

@@ -173,7 +173,7 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     };
     for (const auto &[widget, handler] : handlers) {
         if (widget == control) {
-            platform::runGuarded([&] { (this->*handler)(); });
+            platform::runGuarded([this, click = handler] { (this->*click)(); });
             return true;
         }
     }

@@ -15,11 +15,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <limits>
 
 namespace {
 
 const QString kReady = QStringLiteral("Pocasi");
 constexpr int kLinkPanelStart = 220;
+constexpr int kHalfSector = 8;
+constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
+constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 void setLabel(QLabel *label, const QString &text)
 {
@@ -45,8 +49,10 @@ void TMain::PocasiChange()
     setLabel(Label13, field(2) + QStringLiteral("° (") + field(3) + QStringLiteral("m/s)"));
 
     Pie1->setVisible(true);
-    if (const auto direction = platform::tryStrToInt(field(2)))
-        Pie1->setAngles(*direction - 8, *direction + 8);
+    const auto direction = platform::tryStrToInt(field(2));
+    // A direction whose sector would leave the integer range counts as no number.
+    if (direction && *direction > kMinDirection && *direction < kMaxDirection)
+        Pie1->setAngles(*direction - kHalfSector, *direction + kHalfSector);
     else
         Pie1->setVisible(false);
 
@@ -76,8 +82,8 @@ void TMain::showTemperature(const QString &text)
     }
     const int t = *celsius;
     const platform::ImageList &set = t < 0 ? ImageList2 : ImageList1;
-    const int index = qAbs(t);
-    TrayIcon1->setIcon(index < set.count() ? set.icon(index) : temperatureIcon(t));
+    const qint64 index = qAbs(qint64(t));
+    TrayIcon1->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
     setLabel(Label9, text + QStringLiteral("°C"));
     Image->setPixmap(ImageList4.pixmap(thermometerPicture(t), devicePixelRatioF()));
 }

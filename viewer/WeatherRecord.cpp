@@ -9,6 +9,8 @@
 
 QString ExtractField(const QString &text, QChar separator, int n)
 {
+    if (n < 1)
+        return {};
     QString field;
     int separators = 0;
     for (const QChar c : text) {
@@ -26,7 +28,7 @@ std::optional<int> temperatureValue(const QString &field)
 {
     if (const auto whole = platform::tryStrToInt(field))
         return whole;
-    static const QRegularExpression decimal(QStringLiteral("^ *[+-]?\\d+([.,]\\d+)?$"));
+    static const QRegularExpression decimal(QStringLiteral("\\A *[+-]?\\d+([.,]\\d+)?\\z"));
     if (!decimal.match(field).hasMatch())
         return std::nullopt;
     bool ok = false;

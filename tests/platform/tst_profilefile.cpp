@@ -40,6 +40,7 @@ private slots:
     void writeCreatesAMissingFile();
     void writeKeepsTheFileEncoding_data();
     void writeKeepsTheFileEncoding();
+    void codePageBytesThatFormUtf8MoveTheFileToUtf8();
     void writeKeepsPermissionsAndLineBreaks();
     void failedWriteRaises_data();
     void failedWriteRaises();
@@ -193,6 +194,18 @@ void tst_ProfileFile::writeKeepsTheFileEncoding()
     QVERIFY(contents(path).contains(expectedLine + '\n'));
     QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Jmeno"), {}), QStringLiteral("Ovzdušák2"));
     QCOMPARE(ini.readString(QStringLiteral("Obecne"), QStringLiteral("Mesto"), {}), value);
+}
+
+// Only the replaced line told the file's code page; the new value's code-page
+// bytes would read back as UTF-8 and come out as other letters.
+void tst_ProfileFile::codePageBytesThatFormUtf8MoveTheFileToUtf8()
+{
+    const QString path = m_dir.filePath(QStringLiteral("redetected.ini"));
+    store(path, "[Main]\nMesto=\x8E\xE1r\n");
+    ProfileFile ini(path);
+    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Mesto"), {}), QStringLiteral("Žár"));
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("Mesto"), QStringLiteral("Ăˇ"));
+    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Mesto"), {}), QStringLiteral("Ăˇ"));
 }
 
 void tst_ProfileFile::writeKeepsPermissionsAndLineBreaks()

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <limits>
 
 // Records go in as a delivery puts them: as the new text of the edit "Pocasi".
 class tst_Record : public QObject
@@ -149,6 +150,7 @@ void tst_Record::trayPicture_data()
     QTest::newRow("2,5 rounds away from zero") << "2,5" << pixelsOf(makeImageList1().icon(3));
     QTest::newRow("42 beyond the set") << "42" << pixelsOf(temperatureIcon(42));
     QTest::newRow("-32 beyond the set") << "-32" << pixelsOf(temperatureIcon(-32));
+    QTest::newRow("lowest integer") << "-2147483648" << pixelsOf(temperatureIcon(std::numeric_limits<int>::min()));
 }
 
 void tst_Record::trayPicture()
@@ -196,6 +198,8 @@ void tst_Record::windDirection_data()
     QTest::newRow("not normalised") << "355" << true << 347 << 363 << "355° (2m/s)";
     QTest::newRow("letters keep the old angles") << "SZ" << false << 172 << 188 << "SZ° (2m/s)";
     QTest::newRow("empty keeps the old angles") << "" << false << 172 << 188 << "° (2m/s)";
+    QTest::newRow("sector beyond the integer range") << "2147483647" << false << 172 << 188 << "2147483647° (2m/s)";
+    QTest::newRow("largest drawable") << "2147483639" << true << 2147483631 << 2147483647 << "2147483639° (2m/s)";
 }
 
 void tst_Record::windDirection()
