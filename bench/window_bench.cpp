@@ -1,7 +1,8 @@
 // Measures the window-text protocol from outside, as the downloader sees it.
 //
-//   window-bench latency N        N deliveries into a running ovzdusak2; prints
-//                                  the median and 90th percentile of one call (µs)
+//   window-bench latency N        N deliveries into a running ovzdusak2, 5 ms
+//                                  apart; prints the median and 90th percentile
+//                                  of one call (µs)
 //   window-bench startup PROGRAM  starts PROGRAM and prints the milliseconds until
 //                                  its window is shown (its caption is set)
 #include "platform/windowtext/WindowFinder.h"
@@ -41,6 +42,9 @@ int latency(int deliveries)
         clock.start();
         platform::setWindowText(*search.target, record);
         micros.push_back(clock.nsecsElapsed() / 1000);
+        // Let the receiver repaint before the next one, so that a call does
+        // not wait behind the previous record's painting.
+        QThread::msleep(5);
     }
     std::sort(micros.begin(), micros.end());
     std::printf("deliveries %d median_us %lld p90_us %lld\n", deliveries, static_cast<long long>(micros[micros.size() / 2]),

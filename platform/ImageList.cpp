@@ -40,13 +40,19 @@ private:
 
 } // namespace
 
-ImageList::ImageList(QSize size, int count, Painter draw) : m_size(size), m_count(count), m_draw(std::move(draw)) {}
+ImageList::ImageList(QSize size, int count, Painter draw)
+    : m_size(size), m_count(count), m_draw(std::move(draw)), m_drawn(std::make_shared<QHash<QPair<int, qreal>, QPixmap>>())
+{
+}
 
 QPixmap ImageList::pixmap(int index, qreal devicePixelRatio) const
 {
     if (index < 0 || index >= m_count)
         return {};
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QPair<int, qreal> key(index, ratio);
+    if (const auto drawn = m_drawn->constFind(key); drawn != m_drawn->cend())
+        return *drawn;
     QPixmap picture(QSize(qCeil(m_size.width() * ratio), qCeil(m_size.height() * ratio)));
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
@@ -54,6 +60,8 @@ QPixmap ImageList::pixmap(int index, qreal devicePixelRatio) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     m_draw(painter, QRect(QPoint(0, 0), m_size), index);
+    painter.end();
+    m_drawn->insert(key, picture);
     return picture;
 }
 

@@ -4,14 +4,17 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <QHash>
 #include <functional>
+#include <memory>
 
 class QPainter;
 
 namespace platform {
 
 // An indexed set of pictures of one size, drawn by the program at whatever
-// pixel density the screen asks for.
+// pixel density the screen asks for. Each picture is drawn once per density;
+// copies of a list share what was drawn.
 class ImageList
 {
 public:
@@ -30,6 +33,7 @@ private:
     QSize m_size;
     int m_count;
     Painter m_draw;
+    std::shared_ptr<QHash<QPair<int, qreal>, QPixmap>> m_drawn;
 };
 
 } // namespace platform
