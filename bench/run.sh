@@ -136,5 +136,6 @@ out=$root/docs/performance.md
     echo "| 5 | memory (PSS) of all its processes, forecast page shown | $((pss_before / 1024)) MiB | ≤ 200 MiB |"
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
     echo "| 6 | start to the window shown | ${startup_ms} ms | ≤ 600 ms |"
+    cat "$root/bench/analysis.md"
 } >"$out"
 cat "$out"
