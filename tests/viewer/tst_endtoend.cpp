@@ -13,11 +13,27 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QToolButton>
 #include <memory>
+
+namespace {
+
+// Whether a process of that program is running, looked up by its executable.
+bool isRunning(const QString &program)
+{
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : processes) {
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 // The whole road of a reading: the window starts the real downloader, which
 // fetches the record from a server on 127.0.0.1 and delivers it over the
@@ -58,6 +74,8 @@ void tst_EndToEnd::init()
 
 void tst_EndToEnd::cleanup()
 {
+    // Downloaders still under way would fail once the station is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(QStringLiteral(TEST_BIN_DIR "/zdk")), 30000);
     m_publisher.reset();
     m_window.reset();
     m_folder.reset();
@@ -139,6 +157,13 @@ void tst_EndToEnd::realProgramShowsTheDemoStation()
         QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/") + QLatin1String(program), folder + u'/' + QLatin1String(program)));
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Sněžka\n1C=" + address + "zaznam/snezka\n");
     m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Kamera\n1C=" + address + "webcam.png\n1T=W\n");
+    // One download at start, so that none is still under way when the program
+    // and the station are stopped (a downloader that then fails would wait
+    // for its error box to be answered).
+    QFile settings(folder + QStringLiteral("/ovzdusak2.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Obecne]\nStartOvz=0\n");
+    settings.close();
 
     QProcess program;
     program.setWorkingDirectory(folder);
@@ -170,6 +195,7 @@ void tst_EndToEnd::realProgramShowsTheDemoStation()
         return found.contains(QStringLiteral("Sněžka")) ? QStringLiteral("Sněžka") : QString();
     };
     QTRY_COMPARE_WITH_TIMEOUT(stationShown(), QStringLiteral("Sněžka"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(folder + QStringLiteral("/zdk")), 30000);
 
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
