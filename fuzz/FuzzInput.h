@@ -38,6 +38,16 @@ public:
 
     QByteArray rest() { return take(m_size - m_at); }
 
+    // The rest as text: Latin-1 reaches a grammar quickly, UTF-16 adds every
+    // code unit; the first byte chooses.
+    QString text()
+    {
+        const bool wide = byte() & 1;
+        const QByteArray bytes = rest();
+        return wide ? QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2)
+                    : QString::fromLatin1(bytes);
+    }
+
 private:
     QByteArray take(size_t wanted)
     {

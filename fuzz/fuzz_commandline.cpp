@@ -48,10 +48,7 @@ QString quotedJoin(const QStringList &parameters)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const bool wide = input.byte() & 1;
-    const QByteArray bytes = input.rest();
-    const QString text = wide ? QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2)
-                              : QString::fromLatin1(bytes);
+    const QString text = input.text();
 
     const QStringList parameters = platform::splitCommandLine(text);
 

@@ -65,11 +65,7 @@ std::optional<int> reference(const std::u16string &s)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const bool wide = input.byte() & 1;
-    const QByteArray bytes = input.rest();
-    // Narrow input reaches the grammar quickly; wide input adds every UTF-16 unit.
-    const QString text = wide ? QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2)
-                              : QString::fromLatin1(bytes);
+    const QString text = input.text();
 
     const auto value = platform::tryStrToInt(text);
     const auto expected = reference(text.toStdU16String());

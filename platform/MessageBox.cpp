@@ -3,17 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-#include <utility>
 
 namespace platform {
 
 namespace {
-
-MessageBox::Presenter &presenter()
-{
-    static MessageBox::Presenter current;
-    return current;
-}
 
 void showDialog(const Message &message)
 {
@@ -31,17 +24,10 @@ void printToStandardError(const Message &message)
 
 void MessageBox::show(const Message &message)
 {
-    if (presenter())
-        presenter()(message);
-    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         showDialog(message);
     else
         printToStandardError(message);
-}
-
-MessageBox::Presenter MessageBox::setPresenter(Presenter replacement)
-{
-    return std::exchange(presenter(), std::move(replacement));
 }
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace platform {
 
@@ -20,10 +19,6 @@ class MessageBox
 {
 public:
     static void show(const Message &message);
-
-    // Lets tests and tools see each box instead of a person; returns the previous presenter.
-    using Presenter = std::function<void(const Message &)>;
-    static Presenter setPresenter(Presenter presenter);
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WidgetTestMain.h"
@@ -24,15 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-QProcessEnvironment downloaderEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                             "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
 
 QByteArray fileBytes(const QString &path)
 {

@@ -4,6 +4,7 @@
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "platform/windowtext/WindowTextTypes.h"
+#include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WidgetTestMain.h"
@@ -87,16 +88,6 @@ QStringList methodsOf(const QString &service, const QString &path, const QString
     }
     methods.sort();
     return methods;
-}
-
-// No display and no proxy: the downloader delivers over the bus only.
-QProcessEnvironment downloaderEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                             "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
 }
 
 } // namespace

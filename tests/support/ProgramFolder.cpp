@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "platform/ProfileFile.h"
+
 #include <QFile>
 
 ProgramFolder::ProgramFolder() : m_previous(QDir::currentPath())
@@ -26,6 +28,13 @@ void ProgramFolder::writeDataFile(const QString &name, const QByteArray &content
     QFile file(m_dir.filePath(QStringLiteral("Data/") + name));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(contents);
+}
+
+void ProgramFolder::writeSettings(const QByteArray &sections) const
+{
+    QFile file(platform::settingsFilePath());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write("[ZiskDat]\nZDK=" + recorderPath().toUtf8() + "\n" + sections);
 }
 
 void ProgramFolder::removeDataFolder()

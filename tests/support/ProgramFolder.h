@@ -17,6 +17,9 @@ public:
     QString path() const { return m_dir.path(); }
 
     void writeDataFile(const QString &name, const QByteArray &contents);
+    // The running program's settings file: the recording downloader, then the
+    // given sections.
+    void writeSettings(const QByteArray &sections = {}) const;
     void removeDataFolder();
 
     // A script that stands in for the downloader.

@@ -37,9 +37,7 @@ void tst_Commands::initTestCase()
 {
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
-    platform::ProfileFile settings(platform::settingsFilePath());
-    settings.writeString(QStringLiteral("ZiskDat"), QStringLiteral("ZDK"), m_folder->recorderPath());
-    settings.writeBool(QStringLiteral("Obecne"), QStringLiteral("StartOvz"), false);
+    m_folder->writeSettings("[Obecne]\nStartOvz=0\n");
     m_window = std::make_unique<TMain>();
     m_window->show();
 }

@@ -40,9 +40,7 @@ void tst_Compact::init()
 {
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
-    platform::ProfileFile settings(platform::settingsFilePath());
-    settings.writeString(QStringLiteral("ZiskDat"), QStringLiteral("ZDK"), m_folder->recorderPath());
-    settings.writeBool(QStringLiteral("Obecne"), QStringLiteral("StartOvz"), false);
+    m_folder->writeSettings("[Obecne]\nStartOvz=0\n");
     m_window = std::make_unique<TMain>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

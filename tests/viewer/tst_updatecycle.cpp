@@ -63,10 +63,7 @@ void tst_UpdateCycle::cleanup()
 
 TMain *tst_UpdateCycle::start(const QByteArray &settings)
 {
-    QFile file(platform::settingsFilePath());
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write("[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n" + settings);
-    file.close();
+    m_folder->writeSettings(settings);
     m_window = std::make_unique<TMain>();
     m_window->show();
     return m_window.get();

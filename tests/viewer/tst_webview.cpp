@@ -72,10 +72,7 @@ void tst_WebView::cleanup()
 // Settings of the "Main" and "Obecne" sections.
 TMain *tst_WebView::start(const QByteArray &main, const QByteArray &general)
 {
-    QFile file(platform::settingsFilePath());
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write("[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n[Obecne]\n" + general + "[Main]\n" + main);
-    file.close();
+    m_folder->writeSettings("[Obecne]\n" + general + "[Main]\n" + main);
     m_window = std::make_unique<TMain>();
     m_window->show();
     return m_window.get();
