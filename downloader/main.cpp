@@ -1,5 +1,5 @@
 #include "downloader/Application.h"
-#include "downloader/TMain.h"
+#include "downloader/DownloadRun.h"
 
 #include "platform/ProfileFile.h"
 
@@ -8,6 +8,6 @@
 int main(int argc, char *argv[])
 {
     ZdkApplication application(argc, argv);
-    TMain Main(QCoreApplication::arguments().mid(1), platform::settingsFilePath());
-    return int(Main.FormCreate());
+    DownloadRun download(QCoreApplication::arguments().mid(1), platform::settingsFilePath());
+    return int(download.run());
 }

@@ -57,7 +57,7 @@ std::optional<long long> roundedDecimal(const QString &field, bool *isDecimalFor
 
 void checkFields(const QString &text, QChar separator, int n)
 {
-    const QString field = ExtractField(text, separator, n);
+    const QString field = extractField(text, separator, n);
     const QString expected = n >= 1 ? text.split(separator).value(n - 1) : QString();
     FUZZ_CHECK(field == expected);
 }
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkFields(record, separator, i);
 
     for (int i = 1; i <= 11; ++i) {
-        const QString field = ExtractField(record, separator, i);
+        const QString field = extractField(record, separator, i);
         const auto celsius = temperatureValue(field);
         bool decimalForm = false;
         const auto expected = roundedDecimal(field, &decimalForm);

@@ -50,7 +50,8 @@ void drawThermometer(QPainter &painter, const QRect &bounds, int level)
     painter.setBrush(mercury);
     painter.drawEllipse(bulb.adjusted(3, 3, -3, -3));
     if (level > 0)
-        painter.drawRoundedRect(QRectF(tube.left() + 2.5, columnTop, tube.width() - 5, tube.bottom() - columnTop + 4), 2, 2);
+        painter.drawRoundedRect(QRectF(tube.left() + 2.5, columnTop, tube.width() - 5, tube.bottom() - columnTop + 4),
+                                2, 2);
 
     painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
     for (int mark = 0; mark <= 8; ++mark) {
@@ -119,17 +120,19 @@ void drawGlobe(QPainter &painter, const QRectF &r)
 
 } // namespace
 
-platform::ImageList makeImageList1()
+platform::ImageList makeWarmTrayPictures()
 {
-    return platform::ImageList(QSize(16, 16), 42, [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, index); });
+    return platform::ImageList(QSize(16, 16), 42,
+                               [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, index); });
 }
 
-platform::ImageList makeImageList2()
+platform::ImageList makeFrostTrayPictures()
 {
-    return platform::ImageList(QSize(16, 16), 32, [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, -index); });
+    return platform::ImageList(QSize(16, 16), 32,
+                               [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, -index); });
 }
 
-platform::ImageList makeImageList3()
+platform::ImageList makeMenuPictures()
 {
     return platform::ImageList(QSize(16, 16), 5, [](QPainter &p, const QRect &b, int index) {
         using Draw = void (*)(QPainter &, const QRectF &);
@@ -138,28 +141,30 @@ platform::ImageList makeImageList3()
     });
 }
 
-platform::ImageList makeImageList4()
+platform::ImageList makeThermometerPictures()
 {
     return platform::ImageList(QSize(33, 81), 9, drawThermometer);
 }
 
 QIcon temperatureIcon(int celsius)
 {
-    return platform::ImageList(QSize(16, 16), 1, [celsius](QPainter &p, const QRect &b, int) {
-               drawTemperature(p, b, celsius);
-           }).icon(0);
+    return platform::ImageList(QSize(16, 16), 1,
+                               [celsius](QPainter &p, const QRect &b, int) { drawTemperature(p, b, celsius); })
+        .icon(0);
 }
 
 QIcon browseIcon()
 {
-    return platform::ImageList(QSize(16, 16), 1, [](QPainter &p, const QRect &b, int) {
-               p.setPen(QPen(QColor(0x80, 0x60, 0x10), 1));
-               p.setBrush(QColor(0xf0, 0xc8, 0x50));
-               p.drawRect(QRectF(b).adjusted(1.5, 4.5, -1.5, -2.5));
-               p.drawRect(QRectF(1.5, 2.5, 6, 2));
-               p.setPen(Qt::NoPen);
-               p.setBrush(QColor(0x40, 0x40, 0x40));
-               for (qreal x : {5.0, 8.0, 11.0})
-                   p.drawEllipse(QPointF(x, 10), 1, 1);
-           }).icon(0);
+    return platform::ImageList(QSize(16, 16), 1,
+                               [](QPainter &p, const QRect &b, int) {
+                                   p.setPen(QPen(QColor(0x80, 0x60, 0x10), 1));
+                                   p.setBrush(QColor(0xf0, 0xc8, 0x50));
+                                   p.drawRect(QRectF(b).adjusted(1.5, 4.5, -1.5, -2.5));
+                                   p.drawRect(QRectF(1.5, 2.5, 6, 2));
+                                   p.setPen(Qt::NoPen);
+                                   p.setBrush(QColor(0x40, 0x40, 0x40));
+                                   for (qreal x : {5.0, 8.0, 11.0})
+                                       p.drawEllipse(QPointF(x, 10), 1, 1);
+                               })
+        .icon(0);
 }

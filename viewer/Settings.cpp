@@ -1,7 +1,5 @@
 #include "viewer/Settings.h"
 
-#include "viewer/TMain.h"
-
 #include "platform/ProfileFile.h"
 
 #include <QCheckBox>
@@ -13,29 +11,47 @@ namespace {
 
 using Form = Setting::Form;
 
-Setting text(const char *section, const char *key, std::function<QString()> fallback, QLineEdit *TMain::*edit)
+// The control that holds a setting, by its object name.
+template <typename Control>
+Control *holder(const QWidget &window, const char *name)
 {
-    return {QLatin1String(section), QLatin1String(key), Form::Text, std::move(fallback),
-            [edit](const TMain &w) { return (w.*edit)->text(); },
-            [edit](TMain &w, const QString &value) { (w.*edit)->setText(value); }};
+    auto *control = window.findChild<Control *>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
 }
 
-Setting boolean(const char *section, const char *key, bool fallback, QCheckBox *TMain::*box)
+Setting text(const char *section, const char *key, std::function<QString()> fallback, const char *edit)
 {
-    return {QLatin1String(section), QLatin1String(key), Form::Boolean,
+    return {QLatin1String(section),
+            QLatin1String(key),
+            Form::Text,
+            std::move(fallback),
+            [edit](const QWidget &w) { return holder<QLineEdit>(w, edit)->text(); },
+            [edit](QWidget &w, const QString &value) { holder<QLineEdit>(w, edit)->setText(value); }};
+}
+
+Setting boolean(const char *section, const char *key, bool fallback, const char *box)
+{
+    return {QLatin1String(section),
+            QLatin1String(key),
+            Form::Boolean,
             [fallback] { return QString::number(fallback ? 1 : 0); },
-            [box](const TMain &w) { return QString::number((w.*box)->isChecked() ? 1 : 0); },
-            [box](TMain &w, const QString &value) { (w.*box)->setChecked(value != u"0"); }};
+            [box](const QWidget &w) { return QString::number(holder<QCheckBox>(w, box)->isChecked() ? 1 : 0); },
+            [box](QWidget &w, const QString &value) { holder<QCheckBox>(w, box)->setChecked(value != u"0"); }};
 }
 
 // A stored index outside the list leaves the list without a selection.
-Setting selection(const char *section, const char *key, QComboBox *TMain::*list)
+Setting selection(const char *section, const char *key, const char *list)
 {
-    return {QLatin1String(section), QLatin1String(key), Form::Integer, [] { return QStringLiteral("0"); },
-            [list](const TMain &w) { return QString::number((w.*list)->currentIndex()); },
-            [list](TMain &w, const QString &value) {
+    return {QLatin1String(section),
+            QLatin1String(key),
+            Form::Integer,
+            [] { return QStringLiteral("0"); },
+            [list](const QWidget &w) { return QString::number(holder<QComboBox>(w, list)->currentIndex()); },
+            [list](QWidget &w, const QString &value) {
+                auto *combo = holder<QComboBox>(w, list);
                 const int index = value.toInt();
-                (w.*list)->setCurrentIndex(index >= 0 && index < (w.*list)->count() ? index : -1);
+                combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
             }};
 }
 
@@ -50,20 +66,21 @@ const std::vector<Setting> &settingsTable()
 {
     const auto thirty = [] { return QStringLiteral("30"); };
     static const std::vector<Setting> table = {
-        text("ZiskDat", "ZDK", defaultDownloaderPath, &TMain::ZDKpath),
-        text("Main", "OvzInt", thirty, &TMain::Edit1),
-        text("Main", "PocInt", thirty, &TMain::Edit4),
-        text("Main", "WCmInt", thirty, &TMain::Edit5),
-        boolean("Obecne", "Offline", false, &TMain::CheckBox2),
-        boolean("Obecne", "SaveExit", false, &TMain::CheckBox3),
-        boolean("Obecne", "StartOvz", true, &TMain::CheckBox4),
-        boolean("Obecne", "NeaktPWC", false, &TMain::CheckBox6),
-        boolean("Obecne", "StartMin", false, &TMain::CheckBox7),
-        text("TinyOvz", "Alpha", [] { return QStringLiteral("200"); }, &TMain::Edit2),
-        boolean("TinyOvz", "OpOver", true, &TMain::CheckBox1),
-        boolean("TinyOvz", "AOT", true, &TMain::CheckBox5),
-        selection("Main", "OnLineOvz", &TMain::ComboBox1),
-        selection("Main", "PocWebCam", &TMain::ComboBox2),
+        text("ZiskDat", "ZDK", defaultDownloaderPath, "downloaderPathEdit"),
+        text("Main", "OvzInt", thirty, "updateIntervalEdit"),
+        text("Main", "PocInt", thirty, "forecastIntervalEdit"),
+        text("Main", "WCmInt", thirty, "webcamIntervalEdit"),
+        boolean("Obecne", "Offline", false, "offlineCheck"),
+        boolean("Obecne", "SaveExit", false, "saveOnExitCheck"),
+        boolean("Obecne", "StartOvz", true, "updateAtStartCheck"),
+        boolean("Obecne", "NeaktPWC", false, "noPageRefreshCheck"),
+        boolean("Obecne", "StartMin", false, "startMinimizedCheck"),
+        text(
+            "TinyOvz", "Alpha", [] { return QStringLiteral("200"); }, "opacityEdit"),
+        boolean("TinyOvz", "OpOver", true, "opaqueOnHoverCheck"),
+        boolean("TinyOvz", "AOT", true, "stayOnTopCheck"),
+        selection("Main", "OnLineOvz", "stationCombo"),
+        selection("Main", "PocWebCam", "pageCombo"),
     };
     return table;
 }
@@ -71,10 +88,11 @@ const std::vector<Setting> &settingsTable()
 const QStringList &saveOrder()
 {
     static const QStringList order = {
-        QStringLiteral("OvzInt"),   QStringLiteral("PocInt"),   QStringLiteral("WCmInt"),  QStringLiteral("OnLineOvz"),
-        QStringLiteral("PocWebCam"), QStringLiteral("ZDK"),     QStringLiteral("Offline"), QStringLiteral("SaveExit"),
-        QStringLiteral("StartOvz"), QStringLiteral("NeaktPWC"), QStringLiteral("StartMin"), QStringLiteral("Alpha"),
-        QStringLiteral("OpOver"),   QStringLiteral("AOT"),
+        QStringLiteral("OvzInt"),    QStringLiteral("PocInt"),    QStringLiteral("WCmInt"),
+        QStringLiteral("OnLineOvz"), QStringLiteral("PocWebCam"), QStringLiteral("ZDK"),
+        QStringLiteral("Offline"),   QStringLiteral("SaveExit"),  QStringLiteral("StartOvz"),
+        QStringLiteral("NeaktPWC"),  QStringLiteral("StartMin"),  QStringLiteral("Alpha"),
+        QStringLiteral("OpOver"),    QStringLiteral("AOT"),
     };
     return order;
 }
@@ -92,7 +110,7 @@ const Setting &settingFor(const QString &key)
 
 } // namespace
 
-void loadSetting(TMain &window, const platform::ProfileFile &file, const QString &key)
+void loadSetting(QWidget &window, const platform::ProfileFile &file, const QString &key)
 {
     const Setting &setting = settingFor(key);
     const QString fallback = setting.defaultValue();
@@ -107,7 +125,7 @@ void loadSetting(TMain &window, const platform::ProfileFile &file, const QString
     }
 }
 
-void saveSettings(const TMain &window, platform::ProfileFile &file)
+void writeSettings(const QWidget &window, platform::ProfileFile &file)
 {
     for (const QString &key : saveOrder()) {
         const Setting &setting = settingFor(key);

@@ -4,14 +4,15 @@
 #include <functional>
 #include <vector>
 
-class TMain;
+class QWidget;
 
 namespace platform {
 class ProfileFile;
 }
 
-// One setting: where it lives in the settings file and which control holds it
-// while the program runs. Load and save both go through this one table.
+// One setting: where it lives in the settings file and which control of the
+// main window holds it while the program runs (found by object name). Load and
+// save both go through this one table.
 struct Setting
 {
     enum class Form { Text, Boolean, Integer };
@@ -20,8 +21,8 @@ struct Setting
     QString key;
     Form form;
     std::function<QString()> defaultValue;
-    std::function<QString(const TMain &)> read;
-    std::function<void(TMain &, const QString &)> write;
+    std::function<QString(const QWidget &)> read;
+    std::function<void(QWidget &, const QString &)> write;
 };
 
 // In the order of loading.
@@ -31,8 +32,8 @@ const std::vector<Setting> &settingsTable();
 const QStringList &saveOrder();
 
 // Loads one setting from the file into its control.
-void loadSetting(TMain &window, const platform::ProfileFile &file, const QString &key);
+void loadSetting(QWidget &window, const platform::ProfileFile &file, const QString &key);
 
 // Writes every setting, each straight to the file; the first failing write
 // raises and leaves the keys after it unwritten.
-void saveSettings(const TMain &window, platform::ProfileFile &file);
+void writeSettings(const QWidget &window, platform::ProfileFile &file);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-QString ExtractField(const QString &text, QChar separator, int n)
+QString extractField(const QString &text, QChar separator, int n)
 {
     if (n < 1)
         return {};

@@ -6,13 +6,13 @@
 
 // Field n (from 1) of a text split at the separator; empty past the last one
 // and for numbers below 1.
-QString ExtractField(const QString &text, QChar separator, int n);
+QString extractField(const QString &text, QChar separator, int n);
 
 // The whole degrees a temperature field stands for: a whole number, or a
 // decimal number (point or comma) rounded half away from zero.
 std::optional<int> temperatureValue(const QString &field);
 
-// Index in ImageList4 of the thermometer picture for a temperature.
+// Index in m_thermometerPictures of the thermometer picture for a temperature.
 int thermometerPicture(int celsius);
 
 // True for the link addresses the program hands to the desktop: http and https only.

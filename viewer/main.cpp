@@ -1,4 +1,4 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/windowtext/WindowPublisher.h"
@@ -18,8 +18,8 @@ int main(int argc, char *argv[])
 
     int status = 0;
     const bool ran = platform::runGuarded([&] {
-        TMain window;
-        QObject::connect(&window, &TMain::closed, &application, &QApplication::quit);
+        MainWindow window;
+        QObject::connect(&window, &MainWindow::closed, &application, &QApplication::quit);
         // Records arrive as the new text of the window's edit "Pocasi".
         platform::WindowPublisher publisher;
         publisher.addWindow(&window);

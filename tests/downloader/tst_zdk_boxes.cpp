@@ -1,6 +1,6 @@
 #include "downloader/Application.h"
 #include "downloader/ExitStatus.h"
-#include "downloader/TMain.h"
+#include "downloader/DownloadRun.h"
 #include "tests/downloader/ZdkProcess.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestHttpServer.h"
@@ -126,8 +126,8 @@ void tst_ZdkBoxes::startUpShowsItsBox()
     QVERIFY(m_zdk.writeSettings({}));
 
     ModalAnswerer answerer;
-    TMain Main(arguments, m_zdk.settingsPath());
-    QCOMPARE(int(Main.FormCreate()), status);
+    DownloadRun download(arguments, m_zdk.settingsPath());
+    QCOMPARE(int(download.run()), status);
 
     QCOMPARE(answerer.boxes().size(), boxes);
     if (!boxes)

@@ -1,9 +1,10 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
 #include "platform/TextCodec.h"
 #include "platform/Timer.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
@@ -31,7 +32,7 @@ private slots:
 
 private:
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QSize m_size;
 };
 
@@ -43,7 +44,7 @@ void tst_BadRecords::initTestCase()
     // Offline: the window never starts a download of its own here.
     settings.write("[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n[Obecne]\nOffline=1\n");
     settings.close();
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_size = m_window->size();
@@ -100,23 +101,23 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QFETCH(QString, record);
     QFETCH(QString, station);
     QFETCH(QString, link);
-    TMain *window = m_window.get();
+    MainWindow *window = m_window.get();
     UrlCatcher browser({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("javascript")});
 
-    const QRect readings = window->Panel2->geometry();
-    const QRect statusBar = window->StatusBar->geometry();
-    const QRect forecast = window->Predpoved->geometry();
-    const QPoint temperatureAt = window->Label9->pos();
-    const QPoint windAt = window->Label13->pos();
-    const QPoint skyAt = window->Label18->pos();
-    window->Timer1->setEnabled(false);
+    const QRect readings = control<QFrame>(window, "readingsPanel")->geometry();
+    const QRect statusBar = control<platform::StatusBar>(window, "statusBar")->geometry();
+    const QRect forecast = control<QLabel>(window, "forecastLabel")->geometry();
+    const QPoint temperatureAt = control<QLabel>(window, "temperatureLabel")->pos();
+    const QPoint windAt = control<QLabel>(window, "windLabel")->pos();
+    const QPoint skyAt = control<QLabel>(window, "cloudinessLabel")->pos();
+    control<platform::Timer>(window, "updateTimer")->setEnabled(false);
 
-    window->Pocasi->setText(record);
+    control<QLineEdit>(window, "recordEdit")->setText(record);
 
-    QCOMPARE(window->Pocasi->text(), QStringLiteral("Pocasi"));
-    QVERIFY(window->Timer1->enabled());
-    QVERIFY(window->SpeedButton1->isEnabled());
-    QCOMPARE(window->SpeedButton1->text(), station);
+    QCOMPARE(control<QLineEdit>(window, "recordEdit")->text(), QStringLiteral("Pocasi"));
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
+    QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
+    QCOMPARE(control<QToolButton>(window, "updateButton")->text(), station);
     QCOMPARE(window->linkAddress(), link);
 
     // Painting the whole window with the new texts must not crash either.
@@ -128,17 +129,17 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     // The controls sit at fixed places: a text may overflow its label, which
     // the panel clips, but nothing moves and the window keeps its size.
     QCOMPARE(window->size(), m_size);
-    QCOMPARE(window->Panel2->geometry(), readings);
-    QCOMPARE(window->StatusBar->geometry(), statusBar);
-    QCOMPARE(window->Predpoved->geometry(), forecast);
-    QCOMPARE(window->Label9->pos(), temperatureAt);
-    QCOMPARE(window->Label13->pos(), windAt);
-    QCOMPARE(window->Label18->pos(), skyAt);
-    for (QLabel *label : {window->Label9, window->Label13, window->Label18})
+    QCOMPARE(control<QFrame>(window, "readingsPanel")->geometry(), readings);
+    QCOMPARE(control<platform::StatusBar>(window, "statusBar")->geometry(), statusBar);
+    QCOMPARE(control<QLabel>(window, "forecastLabel")->geometry(), forecast);
+    QCOMPARE(control<QLabel>(window, "temperatureLabel")->pos(), temperatureAt);
+    QCOMPARE(control<QLabel>(window, "windLabel")->pos(), windAt);
+    QCOMPARE(control<QLabel>(window, "cloudinessLabel")->pos(), skyAt);
+    for (QLabel *label : {control<QLabel>(window, "temperatureLabel"), control<QLabel>(window, "windLabel"), control<QLabel>(window, "cloudinessLabel")})
         QVERIFY(label->width() <= QWIDGETSIZE_MAX);
 
     // A click on the link panel hands only web addresses to the desktop.
-    QTest::mouseClick(window->StatusBar, Qt::LeftButton, {}, QPoint(300, 5));
+    QTest::mouseClick(control<platform::StatusBar>(window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
     const bool web = link.startsWith(QStringLiteral("http://example.org/"));
     QCOMPARE(browser.opened, web ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
 }
@@ -146,14 +147,14 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
 // After all of the above, an ordinary record still shows as it should.
 void tst_BadRecords::goodRecordAfterBadOnes()
 {
-    TMain *window = m_window.get();
-    window->Pocasi->setText(QStringLiteral("Kopec|270|3||oblačno|-3||Podrobnosti|Zítra slunečno.|http://example.org/kopec"));
-    QCOMPARE(window->SpeedButton1->text(), QStringLiteral("Kopec"));
-    QCOMPARE(window->Label9->text(), QStringLiteral("-3°C"));
-    QCOMPARE(window->Label13->text(), QStringLiteral("270° (3m/s)"));
-    QCOMPARE(window->Label18->text(), QStringLiteral("oblačno"));
-    QCOMPARE(window->Predpoved->text(), QStringLiteral("Zítra slunečno."));
-    QCOMPARE(window->StatusBar->panelText(2), QStringLiteral("Podrobnosti"));
+    MainWindow *window = m_window.get();
+    control<QLineEdit>(window, "recordEdit")->setText(QStringLiteral("Kopec|270|3||oblačno|-3||Podrobnosti|Zítra slunečno.|http://example.org/kopec"));
+    QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Kopec"));
+    QCOMPARE(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("-3°C"));
+    QCOMPARE(control<QLabel>(window, "windLabel")->text(), QStringLiteral("270° (3m/s)"));
+    QCOMPARE(control<QLabel>(window, "cloudinessLabel")->text(), QStringLiteral("oblačno"));
+    QCOMPARE(control<QLabel>(window, "forecastLabel")->text(), QStringLiteral("Zítra slunečno."));
+    QCOMPARE(control<platform::StatusBar>(window, "statusBar")->panelText(2), QStringLiteral("Podrobnosti"));
     QCOMPARE(window->size(), m_size);
 }
 

@@ -1,8 +1,9 @@
 #include "viewer/Settings.h"
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/Controls.h"
 #include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -248,9 +249,9 @@ void tst_Faults::settingsWriteFails()
 
     // The whole save of a window, as the settings button does it.
     ProgramFolder folder;
-    TMain window;
+    MainWindow window;
     try {
-        saveSettings(window, file);
+        writeSettings(window, file);
         QFAIL("the save did not fail");
     } catch (const platform::Error &error) {
         QCOMPARE(error.message(), QStringLiteral("Unable to write to %1").arg(path));
@@ -315,17 +316,17 @@ void tst_Faults::brokenListFiles()
     settings.write("[ZiskDat]\nZDK=" + folder.recorderPath().toUtf8() + "\n[Obecne]\nOffline=1\n");
     settings.close();
 
-    TMain window;
-    const QString unknown = window.Label15->text();
+    MainWindow window;
+    const QString unknown = control<QLabel>(&window, "startedLabel")->text();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The start-up sequence ran to its end: the time is shown and the lists are filled.
-    QVERIFY(window.Label15->text() != unknown);
+    QVERIFY(control<QLabel>(&window, "startedLabel")->text() != unknown);
     QStringList names;
-    for (int i = 0; i < window.ComboBox1->count(); ++i)
-        names.append(window.ComboBox1->itemText(i));
+    for (int i = 0; i < control<QComboBox>(&window, "stationCombo")->count(); ++i)
+        names.append(control<QComboBox>(&window, "stationCombo")->itemText(i));
     QCOMPARE(names, stationNames);
-    QCOMPARE(window.ComboBox2->count(), pageCount);
+    QCOMPARE(control<QComboBox>(&window, "pageCombo")->count(), pageCount);
 
     bool answered = false;
     QTimer::singleShot(0, this, [&answered] { answered = true; });

@@ -1,9 +1,10 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "platform/windowtext/WindowTextTypes.h"
+#include "tests/support/Controls.h"
 #include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -307,7 +308,7 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
     QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write("[ZiskDat]\nZDK=" + folder.recorderPath().toUtf8() + "\n[Obecne]\nStartOvz=0\n");
     settings.close();
-    TMain window;
+    MainWindow window;
     platform::WindowPublisher publisher;
     publisher.addWindow(&window);
     QVERIFY(publisher.isPublished());
@@ -315,7 +316,7 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QStringList received;
-    connect(window.Pocasi, &QLineEdit::textChanged, this, [&received](const QString &text) {
+    connect(control<QLineEdit>(&window, "recordEdit"), &QLineEdit::textChanged, this, [&received](const QString &text) {
         if (text != u"Pocasi")
             received.append(text);
     });
@@ -351,7 +352,7 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
         QVERIFY2(process.exitCode() == 0, err.readAll().constData());
     }
     QCOMPARE(QSet<QString>(received.cbegin(), received.cend()), sent);
-    QCOMPARE(window.Pocasi->text(), QStringLiteral("Pocasi"));
+    QCOMPARE(control<QLineEdit>(&window, "recordEdit")->text(), QStringLiteral("Pocasi"));
     QCOMPARE(server.requestedPaths().size(), kDownloaders);
     QFile::remove(platform::settingsFilePath());
 }

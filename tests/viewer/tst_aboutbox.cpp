@@ -1,7 +1,8 @@
 #include "viewer/AboutPictures.h"
 #include "viewer/Endpoints.h"
-#include "viewer/TAboutBox.h"
+#include "viewer/AboutDialog.h"
 
+#include "tests/support/Controls.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
@@ -80,12 +81,12 @@ private slots:
     void boxShowsPicturesAtItsDensity();
 
 private:
-    TAboutBox *m_box = nullptr;
+    AboutDialog *m_box = nullptr;
 };
 
 void tst_AboutBox::init()
 {
-    m_box = new TAboutBox;
+    m_box = new AboutDialog;
     m_box->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_box));
 }
@@ -98,7 +99,7 @@ void tst_AboutBox::cleanup()
 
 void tst_AboutBox::boxLooks()
 {
-    QCOMPARE(m_box->objectName(), QStringLiteral("AboutBox"));
+    QCOMPARE(m_box->objectName(), QStringLiteral("aboutDialog"));
     QCOMPARE(m_box->windowTitle(), QStringLiteral("O programu..."));
     QCOMPARE(m_box->size(), QSize(296, 250));
     QCOMPARE(m_box->minimumSize(), QSize(296, 250));
@@ -107,17 +108,17 @@ void tst_AboutBox::boxLooks()
     QCOMPARE(m_box->font().stretch(), int(QFont::SemiCondensed));
     QCOMPARE(m_box->palette().color(QPalette::Window), m_box->palette().color(QPalette::Button));
 
-    QVERIFY(m_box->OKButton->isDefault());
-    QVERIFY(m_box->Panel1->autoFillBackground());
-    QCOMPARE(m_box->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(m_box->Panel1->frameShadow(), QFrame::Sunken);
-    QCOMPARE(m_box->Panel1->frameWidth(), 2);
-    QCOMPARE(m_box->Panel2->frameShape(), QFrame::Panel);
-    QCOMPARE(m_box->Panel2->frameShadow(), QFrame::Sunken);
-    QVERIFY(m_box->Label10->autoFillBackground());
-    QCOMPARE(m_box->Label10->palette().color(QPalette::Window), QColor(Qt::white));
-    QVERIFY(!m_box->Image1->autoFillBackground());
-    QVERIFY(m_box->ProgramIcon->hasScaledContents());
+    QVERIFY(control<QPushButton>(m_box, "okButton")->isDefault());
+    QVERIFY(control<QFrame>(m_box, "linksPanel")->autoFillBackground());
+    QCOMPARE(control<QFrame>(m_box, "linksPanel")->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(control<QFrame>(m_box, "linksPanel")->frameShadow(), QFrame::Sunken);
+    QCOMPARE(control<QFrame>(m_box, "linksPanel")->frameWidth(), 2);
+    QCOMPARE(control<QLabel>(m_box, "dedicationLink")->frameShape(), QFrame::Panel);
+    QCOMPARE(control<QLabel>(m_box, "dedicationLink")->frameShadow(), QFrame::Sunken);
+    QVERIFY(control<QLabel>(m_box, "forecastProviderLink")->autoFillBackground());
+    QCOMPARE(control<QLabel>(m_box, "forecastProviderLink")->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(!control<QLabel>(m_box, "portalLogo")->autoFillBackground());
+    QVERIFY(control<QLabel>(m_box, "programBanner")->hasScaledContents());
 
     const QList<QWidget *> controls = m_box->findChildren<QWidget *>();
     QCOMPARE(controls.size(), 13);
@@ -137,19 +138,19 @@ void tst_AboutBox::controlsAtTheirPlaces_data()
                         const QColor &colour, bool link) {
         QTest::newRow(name) << QString::fromLatin1(parent) << at << size << text << colour << link;
     };
-    row("OKButton", "AboutBox", {110, 212}, {75, 25}, QStringLiteral("OK"), {}, false);
-    row("Panel1", "AboutBox", {8, 8}, {281, 193}, {}, {}, false);
-    row("ProgramIcon", "Panel1", {5, 1}, {271, 88}, {}, {}, true);
-    row("Label5", "Panel1", {181, 104}, {}, QStringLiteral("osobni.example.org"), kBlue, true);
-    row("Label3", "Panel1", {204, 120}, {}, QStringLiteral("Multiportál Zumix"), kBlue, true);
-    row("Image1", "Panel1", {12, 102}, {50, 50}, {}, {}, true);
-    row("Label4", "Panel1", {206, 136}, {}, QStringLiteral("autor@example.org"), kBlue, true);
-    row("Label6", "Panel1", {104, 114}, {}, QStringLiteral("FREEWARE"), kSilver, false);
-    row("Label2", "Panel1", {102, 112}, {}, QStringLiteral("FREEWARE"), kGreen, false);
-    row("Bevel1", "Panel1", {8, 165}, {265, 25}, {}, {}, false);
-    row("Label9", "Panel1", {16, 172}, {}, QStringLiteral("Text předpovědi je generován ze skriptu"), {}, false);
-    row("Label10", "Panel1", {212, 172}, {}, QStringLiteral("Prognosty"), kBlue, true);
-    row("Panel2", "Panel1", {81, 136}, {103, 17}, QStringLiteral("Věnováno přírodě"), kRed, true);
+    row("okButton", "aboutDialog", {110, 212}, {75, 25}, QStringLiteral("OK"), {}, false);
+    row("linksPanel", "aboutDialog", {8, 8}, {281, 193}, {}, {}, false);
+    row("programBanner", "linksPanel", {5, 1}, {271, 88}, {}, {}, true);
+    row("personalSiteLink", "linksPanel", {181, 104}, {}, QStringLiteral("osobni.example.org"), kBlue, true);
+    row("portalLink", "linksPanel", {204, 120}, {}, QStringLiteral("Multiportál Zumix"), kBlue, true);
+    row("portalLogo", "linksPanel", {12, 102}, {50, 50}, {}, {}, true);
+    row("mailLink", "linksPanel", {206, 136}, {}, QStringLiteral("autor@example.org"), kBlue, true);
+    row("freewareShadow", "linksPanel", {104, 114}, {}, QStringLiteral("FREEWARE"), kSilver, false);
+    row("freewareTitle", "linksPanel", {102, 112}, {}, QStringLiteral("FREEWARE"), kGreen, false);
+    row("forecastSourceFrame", "linksPanel", {8, 165}, {265, 25}, {}, {}, false);
+    row("forecastSourceLabel", "linksPanel", {16, 172}, {}, QStringLiteral("Text předpovědi je generován ze skriptu"), {}, false);
+    row("forecastProviderLink", "linksPanel", {212, 172}, {}, QStringLiteral("Prognosty"), kBlue, true);
+    row("dedicationLink", "linksPanel", {81, 136}, {103, 17}, QStringLiteral("Věnováno přírodě"), kRed, true);
 }
 
 void tst_AboutBox::controlsAtTheirPlaces()
@@ -179,8 +180,10 @@ void tst_AboutBox::textsKeepClear()
 {
     // The two FREEWARE labels overlap on purpose, and the link above the title
     // only reaches into the empty space over its capitals.
-    const QSet<QString> mayOverlap = {QStringLiteral("Label2+Label6"), QStringLiteral("Label2+Label5"),
-                                      QStringLiteral("Label5+Label6")};
+    // Pairs are named in alphabetical order.
+    const QSet<QString> mayOverlap = {QStringLiteral("freewareShadow+freewareTitle"),
+                                      QStringLiteral("freewareTitle+personalSiteLink"),
+                                      QStringLiteral("freewareShadow+personalSiteLink")};
     QList<QLabel *> texts;
     for (QLabel *label : m_box->findChildren<QLabel *>())
         if (!label->text().isEmpty())
@@ -198,13 +201,13 @@ void tst_AboutBox::textsKeepClear()
 void tst_AboutBox::clicksOpenAddresses_data()
 {
     QTest::addColumn<QUrl>("opened");
-    QTest::newRow("ProgramIcon") << QUrl(QStringLiteral("http://osobni.example.org/index.php?programy;ovzdusak2"));
-    QTest::newRow("Label5") << QUrl(QStringLiteral("http://osobni.example.org/"));
-    QTest::newRow("Label3") << QUrl(QStringLiteral("http://portal.example.org/"));
-    QTest::newRow("Image1") << QUrl(QStringLiteral("http://portal.example.org/"));
-    QTest::newRow("Label4") << QUrl(QStringLiteral("mailto:autor@example.org"));
-    QTest::newRow("Label10") << QUrl(kForecastProviderAddress);
-    QTest::newRow("Panel2") << QUrl(QStringLiteral("http://venovani.example.org/"));
+    QTest::newRow("programBanner") << QUrl(QStringLiteral("http://osobni.example.org/index.php?programy;ovzdusak2"));
+    QTest::newRow("personalSiteLink") << QUrl(QStringLiteral("http://osobni.example.org/"));
+    QTest::newRow("portalLink") << QUrl(QStringLiteral("http://portal.example.org/"));
+    QTest::newRow("portalLogo") << QUrl(QStringLiteral("http://portal.example.org/"));
+    QTest::newRow("mailLink") << QUrl(QStringLiteral("mailto:autor@example.org"));
+    QTest::newRow("forecastProviderLink") << QUrl(kForecastProviderAddress);
+    QTest::newRow("dedicationLink") << QUrl(QStringLiteral("http://venovani.example.org/"));
 }
 
 void tst_AboutBox::clicksOpenAddresses()
@@ -239,7 +242,7 @@ void tst_AboutBox::onlyALeftReleaseInsideOpens()
     QFETCH(bool, releasedInside);
     QFETCH(bool, opens);
     UrlCatcher browser;
-    QLabel *link = m_box->Label5;
+    QLabel *link = control<QLabel>(m_box, "personalSiteLink");
     QTest::mousePress(link, button, {}, link->rect().center());
     QTest::mouseRelease(link, button, {}, releasedInside ? link->rect().center() : QPoint(link->width() + 3, 2));
     QCOMPARE(browser.opened.size(), opens ? 1 : 0);
@@ -260,7 +263,7 @@ void tst_AboutBox::closing()
     QFETCH(Closing, how);
     QFETCH(int, result);
     constexpr int kStillOpen = 42;
-    TAboutBox box;
+    AboutDialog box;
     // Shown twice: the second showing behaves as the first.
     for (int showing = 0; showing < 2; ++showing) {
         QWidget *focused = nullptr;
@@ -277,7 +280,7 @@ void tst_AboutBox::closing()
             }
             switch (how) {
             case Closing::OkClick:
-                QTest::mouseClick(box.OKButton, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(&box, "okButton"), Qt::LeftButton);
                 break;
             case Closing::Return:
                 QTest::keyClick(focused, Qt::Key_Return);
@@ -296,23 +299,23 @@ void tst_AboutBox::closing()
         QCOMPARE(box.exec(), result);
         QVERIFY(active);
         QVERIFY(wasModal);
-        QCOMPARE(focused, box.OKButton);
+        QCOMPARE(focused, control<QPushButton>(&box, "okButton"));
         QVERIFY(!box.isVisible());
     }
 }
 
 void tst_AboutBox::freewareHasAShadow()
 {
-    QLabel *title = m_box->Label2;
-    QLabel *shadow = m_box->Label6;
+    QLabel *title = control<QLabel>(m_box, "freewareTitle");
+    QLabel *shadow = control<QLabel>(m_box, "freewareShadow");
     QCOMPARE(title->pos() - shadow->pos(), QPoint(-2, -2));
     QCOMPARE(title->font(), shadow->font());
     QVERIFY(title->font().bold());
     QCOMPARE(title->font().pixelSize(), 16);
     // The title lies over its shadow.
-    QCOMPARE(m_box->Panel1->childAt(shadow->geometry().center()), title);
+    QCOMPARE(control<QFrame>(m_box, "linksPanel")->childAt(shadow->geometry().center()), title);
 
-    const QImage drawn = m_box->Panel1->grab(title->geometry().united(shadow->geometry())).toImage();
+    const QImage drawn = control<QFrame>(m_box, "linksPanel")->grab(title->geometry().united(shadow->geometry())).toImage();
     QVERIFY(countColour(drawn, kGreen) > 20);
     QVERIFY(countColour(drawn, kSilver) > 20);
 }
@@ -359,8 +362,8 @@ void tst_AboutBox::pictures()
 void tst_AboutBox::boxShowsPicturesAtItsDensity()
 {
     const qreal ratio = m_box->devicePixelRatioF();
-    QCOMPARE(pixelsOf(m_box->ProgramIcon->pixmap()), pixelsOf(aboutBanner(ratio)));
-    QCOMPARE(pixelsOf(m_box->Image1->pixmap()), pixelsOf(portalPicture(ratio)));
+    QCOMPARE(pixelsOf(control<QLabel>(m_box, "programBanner")->pixmap()), pixelsOf(aboutBanner(ratio)));
+    QCOMPARE(pixelsOf(control<QLabel>(m_box, "portalLogo")->pixmap()), pixelsOf(portalPicture(ratio)));
 }
 
 WIDGET_TEST_MAIN(tst_AboutBox)

@@ -1,9 +1,10 @@
 #include "viewer/Endpoints.h"
-#include "viewer/TAboutBox.h"
-#include "viewer/TMain.h"
+#include "viewer/AboutDialog.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
@@ -30,7 +31,7 @@ private:
     QAction *item(const QString &name) const { return m_window->findChild<QAction *>(name); }
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_Commands::initTestCase()
@@ -38,7 +39,7 @@ void tst_Commands::initTestCase()
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
     m_folder->writeSettings("[Obecne]\nStartOvz=0\n");
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
 }
 
@@ -53,13 +54,13 @@ void tst_Commands::webViewItems_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Předpověď počasí") << "Predpoved1" << "http://autor.example.org/soft/ovzdusak/t_predpoved.html";
-    QTest::newRow("Graf teplot") << "GrafTeplot1" << "http://autor.example.org/soft/ovzdusak/grafteplot.png";
-    QTest::newRow("Mapa ovzdušáků") << "MapaOvzdusaku1" << "http://autor.example.org/soft/ovzdusak/mapaovzdusaku.png";
-    QTest::newRow("Teplotní rekordy") << "TeplotniRekordy1" << "http://autor.example.org/soft/ovzdusak/t_rekordy.php";
-    QTest::newRow("Internetový manuál") << "InternetovyManual1" << "http://autor.example.org/soft/ovzdusak/t_manual.html";
-    QTest::newRow("Poděkování") << "Podekovani1" << "http://autor.example.org/soft/ovzdusak/podekovani.html";
-    QTest::newRow("Online ovzdušáky") << "OnlineOvzdusaky1" << "http://autor.example.org/soft/ovzdusak/onlineovz.html";
+    QTest::newRow("Předpověď počasí") << "forecastPageAction" << "http://autor.example.org/soft/ovzdusak/t_predpoved.html";
+    QTest::newRow("Graf teplot") << "temperatureGraphAction" << "http://autor.example.org/soft/ovzdusak/grafteplot.png";
+    QTest::newRow("Mapa ovzdušáků") << "stationMapAction" << "http://autor.example.org/soft/ovzdusak/mapaovzdusaku.png";
+    QTest::newRow("Teplotní rekordy") << "temperatureRecordsAction" << "http://autor.example.org/soft/ovzdusak/t_rekordy.php";
+    QTest::newRow("Internetový manuál") << "onlineManualAction" << "http://autor.example.org/soft/ovzdusak/t_manual.html";
+    QTest::newRow("Poděkování") << "thanksAction" << "http://autor.example.org/soft/ovzdusak/podekovani.html";
+    QTest::newRow("Online ovzdušáky") << "onlineStationsAction" << "http://autor.example.org/soft/ovzdusak/onlineovz.html";
 }
 
 // Offline mode does not stop these items.
@@ -68,21 +69,21 @@ void tst_Commands::webViewItems()
     QFETCH(QString, item);
     QFETCH(QString, address);
     UrlCatcher browser;
-    m_window->CheckBox2->setChecked(true);
+    control<QCheckBox>(m_window, "offlineCheck")->setChecked(true);
     this->item(item)->trigger();
-    QCOMPARE(m_window->CppWebBrowser1->currentAddress(), address);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->currentAddress(), address);
     QCOMPARE(browser.opened, QList<QUrl>());
-    m_window->CheckBox2->setChecked(false);
+    control<QCheckBox>(m_window, "offlineCheck")->setChecked(false);
 }
 
 void tst_Commands::desktopItems_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QUrl>("target");
-    QTest::newRow("Obsah") << "Obsah1" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/index.html"));
-    QTest::newRow("Rejstřík") << "Rejstrik1" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/rejstrik.html"));
-    QTest::newRow("Multiportál Zumix") << "Multiportal1" << QUrl(QStringLiteral("http://portal.example.org/"));
-    QTest::newRow("Homepage Ovzdušáku") << "Homepage1"
+    QTest::newRow("Obsah") << "helpContentsAction" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/index.html"));
+    QTest::newRow("Rejstřík") << "helpIndexAction" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/rejstrik.html"));
+    QTest::newRow("Multiportál Zumix") << "portalAction" << QUrl(QStringLiteral("http://portal.example.org/"));
+    QTest::newRow("Homepage Ovzdušáku") << "homepageAction"
                                         << QUrl(QStringLiteral("http://autor.example.org/index.php?soft/ovzdusak/index.html"));
 }
 
@@ -91,23 +92,23 @@ void tst_Commands::desktopItems()
     QFETCH(QString, item);
     QFETCH(QUrl, target);
     UrlCatcher browser;
-    const QString before = m_window->CppWebBrowser1->currentAddress();
+    const QString before = control<platform::WebBrowser>(m_window, "webView")->currentAddress();
     this->item(item)->trigger();
     QCOMPARE(browser.opened, QList<QUrl>{target});
-    QCOMPARE(m_window->CppWebBrowser1->currentAddress(), before);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->currentAddress(), before);
 }
 
 void tst_Commands::aboutBoxIsShownModally()
 {
     bool shown = false;
     QTimer::singleShot(200, m_window.get(), [&] {
-        shown = m_window->AboutBox->isVisible() && QApplication::activeModalWidget() == m_window->AboutBox;
-        m_window->AboutBox->OKButton->click();
+        shown = control<AboutDialog>(m_window, "aboutDialog")->isVisible() && QApplication::activeModalWidget() == control<AboutDialog>(m_window, "aboutDialog");
+        control<QPushButton>(control<AboutDialog>(m_window, "aboutDialog"), "okButton")->click();
     });
-    m_window->OProgramu1->trigger();
+    control<QAction>(m_window, "aboutAction")->trigger();
     QVERIFY(shown);
-    QVERIFY(!m_window->AboutBox->isVisible());
-    QCOMPARE(m_window->AboutBox->windowTitle(), QStringLiteral("O programu..."));
+    QVERIFY(!control<AboutDialog>(m_window, "aboutDialog")->isVisible());
+    QCOMPARE(control<AboutDialog>(m_window, "aboutDialog")->windowTitle(), QStringLiteral("O programu..."));
 }
 
 WIDGET_TEST_MAIN(tst_Commands)

@@ -1,7 +1,8 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
@@ -33,7 +34,7 @@ private:
     void ticks(int count);
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_Compact::init()
@@ -41,7 +42,7 @@ void tst_Compact::init()
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
     m_folder->writeSettings("[Obecne]\nStartOvz=0\n");
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -55,15 +56,15 @@ void tst_Compact::cleanup()
 
 void tst_Compact::hover()
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), m_window->PaintBox1->mapToGlobal(QPointF(20, 20)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), control<QWidget>(m_window, "hoverArea")->mapToGlobal(QPointF(20, 20)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window->PaintBox1, &move);
+    QApplication::sendEvent(control<QWidget>(m_window, "hoverArea"), &move);
 }
 
 void tst_Compact::ticks(int count)
 {
     for (int i = 0; i < count; ++i)
-        m_window->Timer1Timer();
+        m_window->onUpdateTick();
 }
 
 void tst_Compact::entersAndLeaves_data()
@@ -76,15 +77,15 @@ void tst_Compact::entersAndLeaves_data()
 void tst_Compact::entersAndLeaves()
 {
     QFETCH(bool, onTop);
-    TMain *window = m_window.get();
-    window->CheckBox5->setChecked(onTop);
-    window->Edit2->setText(QStringLiteral("128"));
+    MainWindow *window = m_window.get();
+    control<QCheckBox>(window, "stayOnTopCheck")->setChecked(onTop);
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("128"));
     const QPoint place = window->pos();
 
-    window->TinyOvzdusak1->trigger();
-    QVERIFY(window->TinyOvzdusak1->isChecked());
-    QCOMPARE(window->Panel2->x(), 0);
-    QVERIFY(window->GroupBox2->isHidden());
+    control<QAction>(window, "compactModeAction")->trigger();
+    QVERIFY(control<QAction>(window, "compactModeAction")->isChecked());
+    QCOMPARE(control<QFrame>(window, "readingsPanel")->x(), 0);
+    QVERIFY(control<QGroupBox>(window, "updateIntervalsGroup")->isHidden());
     QTRY_COMPARE(window->frameGeometry().size(), QSize(182, 125));
     QVERIFY(window->windowFlags().testFlag(Qt::Tool));
     QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -93,10 +94,10 @@ void tst_Compact::entersAndLeaves()
     QCOMPARE(qRound(window->windowOpacity() * 255), 128);
     QVERIFY(window->isVisible());
 
-    window->TinyOvzdusak1->trigger();
-    QVERIFY(!window->TinyOvzdusak1->isChecked());
-    QCOMPARE(window->Panel2->x(), 267);
-    QVERIFY(!window->GroupBox2->isHidden());
+    control<QAction>(window, "compactModeAction")->trigger();
+    QVERIFY(!control<QAction>(window, "compactModeAction")->isChecked());
+    QCOMPARE(control<QFrame>(window, "readingsPanel")->x(), 267);
+    QVERIFY(!control<QGroupBox>(window, "updateIntervalsGroup")->isHidden());
     QTRY_COMPARE(window->frameGeometry().size(), QSize(459, 465));
     QVERIFY(!window->windowFlags().testFlag(Qt::Tool));
     QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -107,16 +108,16 @@ void tst_Compact::entersAndLeaves()
 
 void tst_Compact::hoverMakesOpaqueUntilTheTenthTick()
 {
-    TMain *window = m_window.get();
-    window->Edit2->setText(QStringLiteral("100"));
-    window->TinyOvzdusak1Click();
+    MainWindow *window = m_window.get();
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("100"));
+    window->toggleCompactMode();
     ticks(3);
     hover();
     QCOMPARE(window->windowOpacity(), 1.0);
     ticks(9);
     QCOMPARE(window->windowOpacity(), 1.0);
     // The value as it reads at the restore.
-    window->Edit2->setText(QStringLiteral("51"));
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("51"));
     ticks(1);
     QCOMPARE(qRound(window->windowOpacity() * 255), 51);
 
@@ -131,36 +132,36 @@ void tst_Compact::hoverMakesOpaqueUntilTheTenthTick()
 
 void tst_Compact::hoverInTheNormalLayoutChangesNothing()
 {
-    TMain *window = m_window.get();
-    window->Edit2->setText(QStringLiteral("100"));
+    MainWindow *window = m_window.get();
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("100"));
     ticks(5);
     hover();
     // Without a hover the restore falls on tick 10, invisibly.
     ticks(5);
     QCOMPARE(window->windowOpacity(), 1.0);
-    window->TinyOvzdusak1Click();
+    window->toggleCompactMode();
     QCOMPARE(qRound(window->windowOpacity() * 255), 100);
 }
 
 void tst_Compact::opacityTakesTheLowestEightBits()
 {
-    m_window->Edit2->setText(QStringLiteral("300"));
-    m_window->TinyOvzdusak1Click();
+    control<QLineEdit>(m_window, "opacityEdit")->setText(QStringLiteral("300"));
+    m_window->toggleCompactMode();
     QCOMPARE(qRound(m_window->windowOpacity() * 255), 300 & 0xFF);
 }
 
 void tst_Compact::invalidOpacityShowsTheErrorAfterTheOtherSteps()
 {
-    TMain *window = m_window.get();
-    window->Edit2->setText(QStringLiteral("50"));
-    window->TinyOvzdusak1Click();
-    window->TinyOvzdusak1Click();
-    window->Edit2->setText(QStringLiteral("půl"));
+    MainWindow *window = m_window.get();
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("50"));
+    window->toggleCompactMode();
+    window->toggleCompactMode();
+    control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("půl"));
     ModalAnswerer answerer;
-    window->TinyOvzdusak1->trigger();
+    control<QAction>(window, "compactModeAction")->trigger();
     QCOMPARE(answerer.boxes().size(), 1);
     QCOMPARE(answerer.boxes()[0].text, QStringLiteral("'půl' is not a valid integer value."));
-    QVERIFY(window->TinyOvzdusak1->isChecked());
+    QVERIFY(control<QAction>(window, "compactModeAction")->isChecked());
     QVERIFY(window->windowFlags().testFlag(Qt::Tool));
     QCOMPARE(qRound(window->windowOpacity() * 255), 50);
 }

@@ -1,8 +1,9 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
 #include "platform/windowtext/WindowPublisher.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WidgetTestMain.h"
@@ -51,12 +52,12 @@ private slots:
     void realProgramShowsTheDemoStation();
 
 private:
-    TMain *start(const QByteArray &general);
+    MainWindow *start(const QByteArray &general);
     int fetches() const { return int(m_server->requestedPaths().count(QStringLiteral("/zaznam"))); }
 
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<platform::WindowPublisher> m_publisher;
 };
 
@@ -83,13 +84,13 @@ void tst_EndToEnd::cleanup()
     QFile::remove(platform::settingsFilePath());
 }
 
-TMain *tst_EndToEnd::start(const QByteArray &general)
+MainWindow *tst_EndToEnd::start(const QByteArray &general)
 {
     QFile file(platform::settingsFilePath());
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write("[ZiskDat]\nZDK=" TEST_BIN_DIR "/zdk\n[Obecne]\n" + general);
     file.close();
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_publisher = std::make_unique<platform::WindowPublisher>();
     m_publisher->addWindow(m_window.get());
     m_window->show();
@@ -109,36 +110,36 @@ void tst_EndToEnd::startUpFetchesAndShows()
 {
     QFETCH(QByteArray, general);
     QFETCH(int, launches);
-    TMain *window = start(general);
+    MainWindow *window = start(general);
     QVERIFY(m_publisher->isPublished());
     if (launches == 0) {
         QTest::qWait(1000);
         QCOMPARE(fetches(), 0);
-        QCOMPARE(window->SpeedButton1->text(), QStringLiteral("Ovzdušák2"));
+        QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Ovzdušák2"));
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fetches(), launches, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->SpeedButton1->text(), QStringLiteral("Kopec"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Kopec"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isWaitingForRecord(), 20000);
-    QCOMPARE(window->Label9->text(), QStringLiteral("-3°C"));
-    QCOMPARE(window->Label13->text(), QStringLiteral("270° (3m/s)"));
-    QCOMPARE(window->Pocasi->text(), QStringLiteral("Pocasi"));
-    QVERIFY(window->Timer1->enabled());
-    QVERIFY(window->TrayIcon1->toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\noblačno, vítr 270° (3m/s)\n")));
+    QCOMPARE(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("-3°C"));
+    QCOMPARE(control<QLabel>(window, "windLabel")->text(), QStringLiteral("270° (3m/s)"));
+    QCOMPARE(control<QLineEdit>(window, "recordEdit")->text(), QStringLiteral("Pocasi"));
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
+    QVERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\noblačno, vítr 270° (3m/s)\n")));
 }
 
 void tst_EndToEnd::periodicUpdateBringsTheNextRecord()
 {
-    TMain *window = start("StartOvz=0\n");
-    QTRY_COMPARE_WITH_TIMEOUT(window->SpeedButton1->text(), QStringLiteral("Kopec"), 20000);
+    MainWindow *window = start("StartOvz=0\n");
+    QTRY_COMPARE_WITH_TIMEOUT(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Kopec"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isWaitingForRecord(), 20000);
     m_server->route(QStringLiteral("/zaznam"), 200, QStringLiteral("Kopec|90|1||jasno|4").toUtf8(), "text/plain; charset=utf-8");
-    window->Edit1->setText(QStringLiteral("1"));
+    control<QLineEdit>(window, "updateIntervalEdit")->setText(QStringLiteral("1"));
     for (int tick = 0; tick < 60; ++tick)
-        window->Timer1Timer();
-    QTRY_COMPARE_WITH_TIMEOUT(window->Label9->text(), QStringLiteral("4°C"), 20000);
+        window->onUpdateTick();
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("4°C"), 20000);
     QCOMPARE(fetches(), 2);
-    QCOMPARE(window->Label18->text(), QStringLiteral("jasno"));
+    QCOMPARE(control<QLabel>(window, "cloudinessLabel")->text(), QStringLiteral("jasno"));
 }
 
 // The program as a user runs it, in a program folder of its own, with the

@@ -1,5 +1,5 @@
 #include "viewer/PictureSets.h"
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
 #include "platform/Pie.h"
@@ -7,6 +7,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ProgramFolder.h"
@@ -91,8 +92,8 @@ private slots:
 
 private:
     // A window as created, before the start-up sequence has filled it.
-    std::unique_ptr<TMain> m_created;
-    TMain *m_window = nullptr;
+    std::unique_ptr<MainWindow> m_created;
+    MainWindow *m_window = nullptr;
     std::unique_ptr<ProgramFolder> m_folder;
     QString m_startText;
 };
@@ -101,10 +102,10 @@ void tst_MainWindow::initTestCase()
 {
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
-    m_created = std::make_unique<TMain>();
-    m_window = new TMain;
+    m_created = std::make_unique<MainWindow>();
+    m_window = new MainWindow;
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Ovzdusak2"));
-    QCOMPARE(m_window->CppWebBrowser1->geometry(), QRect(384, 328, 67, 38));
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(384, 328, 67, 38));
     m_startText = platform::nowText();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -127,40 +128,40 @@ void tst_MainWindow::controlsAtTheirPlaces_data()
     const auto row = [](const char *name, const char *parent, QRect place, const QString &text) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << place << text;
     };
-    row("GroupBox2", "Panel1", {3, 0, 126, 84}, QStringLiteral(" Aktualizace "));
-    row("Edit1", "GroupBox2", {59, 11, 25, 21}, QStringLiteral("30"));
-    row("UpDown1", "GroupBox2", {84, 11, 16, 21}, QString());
-    row("Edit4", "GroupBox2", {59, 34, 25, 21}, QStringLiteral("30"));
-    row("UpDown3", "GroupBox2", {84, 34, 16, 21}, QString());
-    row("Edit5", "GroupBox2", {59, 58, 25, 21}, QStringLiteral("30"));
-    row("UpDown4", "GroupBox2", {84, 58, 16, 21}, QString());
-    row("GroupBox3", "Panel1", {130, 0, 136, 59}, QStringLiteral(" Zdrojová data "));
-    row("SpeedButton1", "Panel1", {131, 59, 134, 13}, QStringLiteral("Ovzdušák2"));
-    row("SpeedButton2", "Panel1", {131, 72, 134, 13}, QStringLiteral("Aktualizovat"));
-    row("Panel2", "Panel1", {267, -1, 182, 84}, QString());
-    row("Image", "Panel2", {0, 2, 34, 81}, QString());
-    row("Pie1", "Panel2", {40, 5, 65, 68}, QString());
-    row("PaintBox1", "Panel2", {0, 0, 185, 89}, QString());
-    row("Pocasi", "ClientArea", {100, -100, 213, 21}, QStringLiteral("Pocasi"));
-    row("Label22", "ClientArea", {175, 98, 100, 24}, QStringLiteral("Nastavení"));
-    row("GroupBox5", "ClientArea", {8, 128, 177, 107}, QStringLiteral(" Obecné "));
-    row("CheckBox2", "GroupBox5", {8, 16, 161, 17}, QStringLiteral("Offline režim"));
-    row("CheckBox3", "GroupBox5", {8, 33, 161, 17}, QStringLiteral("Při ukončení uložit nastavení"));
-    row("CheckBox4", "GroupBox5", {8, 50, 161, 17}, QStringLiteral("Po spuštění stáhnout data"));
-    row("CheckBox6", "GroupBox5", {9, 67, 161, 17}, QStringLiteral("Neaktualizovat PočWebCam"));
-    row("CheckBox7", "GroupBox5", {10, 84, 159, 17}, QStringLiteral("Spouštět minimalizovaně"));
-    row("GroupBox4", "ClientArea", {192, 128, 249, 49}, QStringLiteral(" Získávání dat "));
-    row("ZDKpath", "GroupBox4", {48, 17, 167, 21}, QString());
-    row("SpeedButton3", "GroupBox4", {216, 17, 25, 23}, QString());
-    row("GroupBox1", "ClientArea", {192, 179, 249, 84}, QStringLiteral(" TinyOvzdušák "));
-    row("Edit2", "GroupBox1", {72, 16, 33, 21}, QStringLiteral("175"));
-    row("UpDown2", "GroupBox1", {105, 16, 16, 21}, QString());
-    row("CheckBox1", "GroupBox1", {8, 43, 233, 17}, QStringLiteral("Při přejezdu myši přes okno zviditelnit"));
-    row("CheckBox5", "GroupBox1", {9, 61, 232, 17}, QStringLiteral("Okno vždy navrchu"));
-    row("Label11", "ClientArea", {24, 272, 409, 13},
+    row("updateIntervalsGroup", "topPanel", {3, 0, 126, 84}, QStringLiteral(" Aktualizace "));
+    row("updateIntervalEdit", "updateIntervalsGroup", {59, 11, 25, 21}, QStringLiteral("30"));
+    row("updateIntervalArrows", "updateIntervalsGroup", {84, 11, 16, 21}, QString());
+    row("forecastIntervalEdit", "updateIntervalsGroup", {59, 34, 25, 21}, QStringLiteral("30"));
+    row("forecastIntervalArrows", "updateIntervalsGroup", {84, 34, 16, 21}, QString());
+    row("webcamIntervalEdit", "updateIntervalsGroup", {59, 58, 25, 21}, QStringLiteral("30"));
+    row("webcamIntervalArrows", "updateIntervalsGroup", {84, 58, 16, 21}, QString());
+    row("sourcesGroup", "topPanel", {130, 0, 136, 59}, QStringLiteral(" Zdrojová data "));
+    row("updateButton", "topPanel", {131, 59, 134, 13}, QStringLiteral("Ovzdušák2"));
+    row("pageRefreshButton", "topPanel", {131, 72, 134, 13}, QStringLiteral("Aktualizovat"));
+    row("readingsPanel", "topPanel", {267, -1, 182, 84}, QString());
+    row("thermometerPicture", "readingsPanel", {0, 2, 34, 81}, QString());
+    row("windPie", "readingsPanel", {40, 5, 65, 68}, QString());
+    row("hoverArea", "readingsPanel", {0, 0, 185, 89}, QString());
+    row("recordEdit", "clientArea", {100, -100, 213, 21}, QStringLiteral("Pocasi"));
+    row("settingsHeading", "clientArea", {175, 98, 100, 24}, QStringLiteral("Nastavení"));
+    row("generalGroup", "clientArea", {8, 128, 177, 107}, QStringLiteral(" Obecné "));
+    row("offlineCheck", "generalGroup", {8, 16, 161, 17}, QStringLiteral("Offline režim"));
+    row("saveOnExitCheck", "generalGroup", {8, 33, 161, 17}, QStringLiteral("Při ukončení uložit nastavení"));
+    row("updateAtStartCheck", "generalGroup", {8, 50, 161, 17}, QStringLiteral("Po spuštění stáhnout data"));
+    row("noPageRefreshCheck", "generalGroup", {9, 67, 161, 17}, QStringLiteral("Neaktualizovat PočWebCam"));
+    row("startMinimizedCheck", "generalGroup", {10, 84, 159, 17}, QStringLiteral("Spouštět minimalizovaně"));
+    row("downloaderGroup", "clientArea", {192, 128, 249, 49}, QStringLiteral(" Získávání dat "));
+    row("downloaderPathEdit", "downloaderGroup", {48, 17, 167, 21}, QString());
+    row("browseDownloaderButton", "downloaderGroup", {216, 17, 25, 23}, QString());
+    row("compactGroup", "clientArea", {192, 179, 249, 84}, QStringLiteral(" TinyOvzdušák "));
+    row("opacityEdit", "compactGroup", {72, 16, 33, 21}, QStringLiteral("175"));
+    row("opacityArrows", "compactGroup", {105, 16, 16, 21}, QString());
+    row("opaqueOnHoverCheck", "compactGroup", {8, 43, 233, 17}, QStringLiteral("Při přejezdu myši přes okno zviditelnit"));
+    row("stayOnTopCheck", "compactGroup", {9, 61, 232, 17}, QStringLiteral("Okno vždy navrchu"));
+    row("proxyHint", "clientArea", {24, 272, 409, 13},
         QStringLiteral("Proxy server nakonfigurujte v souboru nastavení (ini) použitého downloaderu dat (ZDK)"));
-    row("Button2", "ClientArea", {148, 300, 75, 25}, QStringLiteral("Uložit"));
-    row("Button3", "ClientArea", {228, 300, 75, 25}, QStringLiteral("Zavřít"));
+    row("saveButton", "clientArea", {148, 300, 75, 25}, QStringLiteral("Uložit"));
+    row("closeSettingsButton", "clientArea", {228, 300, 75, 25}, QStringLiteral("Zavřít"));
 }
 
 void tst_MainWindow::controlsAtTheirPlaces()
@@ -179,39 +180,39 @@ void tst_MainWindow::controlsAtTheirPlaces()
 void tst_MainWindow::initialDisplays()
 {
     const QList<std::pair<const char *, QString>> labels = {
-        {"Label10", QStringLiteral("Ovzdušák")},  {"Label16", QStringLiteral("min")},
-        {"Label4", QStringLiteral("Počasí")},     {"Label19", QStringLiteral("min")},
-        {"Label5", QStringLiteral("WebCam")},     {"Label2", QStringLiteral("sec")},
-        {"Label8", QStringLiteral("Aktuální teplota")}, {"Label9", QStringLiteral("Neznámá")},
-        {"Label12", QStringLiteral("Vítr fouká v úhlu")}, {"Label13", QStringLiteral("neznámém")},
-        {"Label1", QStringLiteral("Oblačnost:")}, {"Label18", QStringLiteral("Neznámá")},
-        {"Label7", QStringLiteral("Aktualizováno před")}, {"Label6", QStringLiteral("0")},
-        {"Label14", QStringLiteral("Spuštěno")},  {"Label20", QStringLiteral("ZDK")},
-        {"Label17", QStringLiteral("Průhlednost")},
+        {"updateIntervalLabel", QStringLiteral("Ovzdušák")},  {"updateIntervalUnit", QStringLiteral("min")},
+        {"forecastIntervalLabel", QStringLiteral("Počasí")},     {"forecastIntervalUnit", QStringLiteral("min")},
+        {"webcamIntervalLabel", QStringLiteral("WebCam")},     {"webcamIntervalUnit", QStringLiteral("sec")},
+        {"temperatureCaption", QStringLiteral("Aktuální teplota")}, {"temperatureLabel", QStringLiteral("Neznámá")},
+        {"windCaption", QStringLiteral("Vítr fouká v úhlu")}, {"windLabel", QStringLiteral("neznámém")},
+        {"cloudinessCaption", QStringLiteral("Oblačnost:")}, {"cloudinessLabel", QStringLiteral("Neznámá")},
+        {"ageCaption", QStringLiteral("Aktualizováno před")}, {"ageLabel", QStringLiteral("0")},
+        {"startedCaption", QStringLiteral("Spuštěno")},  {"downloaderLabel", QStringLiteral("ZDK")},
+        {"opacityLabel", QStringLiteral("Průhlednost")},
     };
     for (const auto &[name, text] : labels)
         QCOMPARE(textOf(m_created->findChild<QWidget *>(QLatin1String(name))), text);
 
-    QVERIFY(m_created->Predpoved->text().startsWith(
+    QVERIFY(control<QLabel>(m_created, "forecastLabel")->text().startsWith(
         QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru ")));
-    QVERIFY(m_created->Predpoved->text().endsWith(QStringLiteral(" nepodařilo získat.")));
-    QCOMPARE(m_created->Predpoved->font().pixelSize(), 13);
-    QVERIFY(m_created->Label9->font().bold());
-    QVERIFY(m_created->SpeedButton1->font().bold());
+    QVERIFY(control<QLabel>(m_created, "forecastLabel")->text().endsWith(QStringLiteral(" nepodařilo získat.")));
+    QCOMPARE(control<QLabel>(m_created, "forecastLabel")->font().pixelSize(), 13);
+    QVERIFY(control<QLabel>(m_created, "temperatureLabel")->font().bold());
+    QVERIFY(control<QToolButton>(m_created, "updateButton")->font().bold());
     QCOMPARE(m_created->font().pixelSize(), 11);
-    QCOMPARE(m_created->Pie1->startAngle(), 180);
-    QCOMPARE(m_created->Pie1->endAngle(), 90);
-    QVERIFY(m_created->Image->pixmap().isNull());
-    QCOMPARE(m_created->ComboBox1->count(), 0);
-    QCOMPARE(m_created->ComboBox2->count(), 0);
+    QCOMPARE(control<platform::Pie>(m_created, "windPie")->startAngle(), 180);
+    QCOMPARE(control<platform::Pie>(m_created, "windPie")->endAngle(), 90);
+    QVERIFY(control<QLabel>(m_created, "thermometerPicture")->pixmap().isNull());
+    QCOMPARE(control<QComboBox>(m_created, "stationCombo")->count(), 0);
+    QCOMPARE(control<QComboBox>(m_created, "pageCombo")->count(), 0);
     for (int panel = 0; panel < 3; ++panel)
-        QCOMPARE(m_created->StatusBar->panelText(panel), QString());
-    QVERIFY(!m_created->Timer1->enabled());
-    QCOMPARE(m_created->Timer1->interval(), 1000);
-    QCOMPARE(m_created->Timer2->interval(), 1000);
-    QVERIFY(!m_created->Timer2->enabled());
-    QCOMPARE(m_created->TrayIcon1->toolTip(), QStringLiteral("Ovzdušák2"));
-    QCOMPARE(m_created->Label15->text(), QStringLiteral("neznámo kdy"));
+        QCOMPARE(control<platform::StatusBar>(m_created, "statusBar")->panelText(panel), QString());
+    QVERIFY(!control<platform::Timer>(m_created, "updateTimer")->enabled());
+    QCOMPARE(control<platform::Timer>(m_created, "updateTimer")->interval(), 1000);
+    QCOMPARE(control<platform::Timer>(m_created, "pageRefreshTimer")->interval(), 1000);
+    QVERIFY(!control<platform::Timer>(m_created, "pageRefreshTimer")->enabled());
+    QCOMPARE(control<QSystemTrayIcon>(m_created, "trayIcon")->toolTip(), QStringLiteral("Ovzdušák2"));
+    QCOMPARE(control<QLabel>(m_created, "startedLabel")->text(), QStringLiteral("neznámo kdy"));
 }
 
 void tst_MainWindow::startUpSequence()
@@ -219,10 +220,10 @@ void tst_MainWindow::startUpSequence()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Ovzdušák2"));
     QCOMPARE(m_window->centralWidget()->size(), QSize(451, 416));
     // The web view fills the middle and covers the settings panel.
-    QCOMPARE(m_window->CppWebBrowser1->geometry(), QRect(0, 87, 451, 416 - 87 - 31 - 19));
-    QWidget *atButton = m_window->centralWidget()->childAt(m_window->Button2->geometry().center());
-    QVERIFY(atButton == m_window->CppWebBrowser1 || m_window->CppWebBrowser1->isAncestorOf(atButton));
-    const QString started = m_window->Label15->text();
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 451, 416 - 87 - 31 - 19));
+    QWidget *atButton = m_window->centralWidget()->childAt(control<QPushButton>(m_window, "saveButton")->geometry().center());
+    QVERIFY(atButton == control<platform::WebBrowser>(m_window, "webView") || control<platform::WebBrowser>(m_window, "webView")->isAncestorOf(atButton));
+    const QString started = control<QLabel>(m_window, "startedLabel")->text();
     QVERIFY2(started >= m_startText && started <= platform::nowText(), qPrintable(started));
 }
 
@@ -231,10 +232,10 @@ void tst_MainWindow::layoutFollowsTheWindowSize()
     const QSize before = m_window->size();
     m_window->resize(before + QSize(100, 60));
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(551, 476));
-    QCOMPARE(m_window->Panel1->geometry(), QRect(0, 0, 551, 87));
-    QCOMPARE(m_window->StatusBar->geometry(), QRect(0, 476 - 19, 551, 19));
-    QCOMPARE(m_window->Predpoved->geometry(), QRect(0, 476 - 19 - 31, 551, 31));
-    QCOMPARE(m_window->CppWebBrowser1->geometry(), QRect(0, 87, 551, 476 - 87 - 31 - 19));
+    QCOMPARE(control<QFrame>(m_window, "topPanel")->geometry(), QRect(0, 0, 551, 87));
+    QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->geometry(), QRect(0, 476 - 19, 551, 19));
+    QCOMPARE(control<QLabel>(m_window, "forecastLabel")->geometry(), QRect(0, 476 - 19 - 31, 551, 31));
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 551, 476 - 87 - 31 - 19));
     m_window->resize(before);
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(451, 416));
 }
@@ -265,7 +266,7 @@ void tst_MainWindow::menus_data()
                                                  {QStringLiteral("Poděkování")},
                                                  {QStringLiteral("Online ovzdušáky")},
                                                  {QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A)}};
-    QTest::newRow("tray") << "PopupMenu1"
+    QTest::newRow("tray") << "trayMenu"
                           << QList<MenuItem>{{QStringLiteral("Aktualizovat"), QKeySequence(Qt::CTRL | Qt::Key_A)},
                                              {QStringLiteral("Obnovit"), {}, true},
                                              {QStringLiteral("-")},
@@ -293,15 +294,15 @@ void tst_MainWindow::trayIcon()
     QCOMPARE(bar.size(), 2);
     QCOMPARE(bar.last()->text(), QStringLiteral("Nápověda"));
 
-    QVERIFY(m_window->TrayIcon1->isVisible());
-    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList1().icon(0)));
-    QCOMPARE(m_window->TrayIcon1->contextMenu(), m_window->PopupMenu1);
-    QCOMPARE(m_window->PopupMenu1->defaultAction()->text(), QStringLiteral("Obnovit"));
-    QCOMPARE(pixelsOf(m_window->Nastaven1->icon()), pixelsOf(makeImageList3().icon(0)));
-    QCOMPARE(pixelsOf(m_window->Konec1->icon()), pixelsOf(makeImageList3().icon(1)));
-    QCOMPARE(pixelsOf(m_window->Obsah1->icon()), pixelsOf(makeImageList3().icon(2)));
-    QCOMPARE(pixelsOf(m_window->Rejstrik1->icon()), pixelsOf(makeImageList3().icon(3)));
-    QCOMPARE(pixelsOf(m_window->Multiportal1->icon()), pixelsOf(makeImageList3().icon(4)));
+    QVERIFY(control<QSystemTrayIcon>(m_window, "trayIcon")->isVisible());
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeWarmTrayPictures().icon(0)));
+    QCOMPARE(control<QSystemTrayIcon>(m_window, "trayIcon")->contextMenu(), control<QMenu>(m_window, "trayMenu"));
+    QCOMPARE(control<QMenu>(m_window, "trayMenu")->defaultAction()->text(), QStringLiteral("Obnovit"));
+    QCOMPARE(pixelsOf(control<QAction>(m_window, "settingsAction")->icon()), pixelsOf(makeMenuPictures().icon(0)));
+    QCOMPARE(pixelsOf(control<QAction>(m_window, "quitAction")->icon()), pixelsOf(makeMenuPictures().icon(1)));
+    QCOMPARE(pixelsOf(control<QAction>(m_window, "helpContentsAction")->icon()), pixelsOf(makeMenuPictures().icon(2)));
+    QCOMPARE(pixelsOf(control<QAction>(m_window, "helpIndexAction")->icon()), pixelsOf(makeMenuPictures().icon(3)));
+    QCOMPARE(pixelsOf(control<QAction>(m_window, "portalAction")->icon()), pixelsOf(makeMenuPictures().icon(4)));
 }
 
 void tst_MainWindow::minimiseAndRestore_data()
@@ -316,30 +317,30 @@ void tst_MainWindow::minimiseAndRestore()
 {
     QFETCH(bool, noWebRefresh);
     QFETCH(bool, timer2AfterRestore);
-    m_window->CheckBox6->setChecked(noWebRefresh);
-    m_window->Timer1->setEnabled(true);
-    m_window->Timer2->setEnabled(true);
+    control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(noWebRefresh);
+    control<platform::Timer>(m_window, "updateTimer")->setEnabled(true);
+    control<platform::Timer>(m_window, "pageRefreshTimer")->setEnabled(true);
 
     m_window->showMinimized();
-    QTRY_VERIFY(!m_window->Timer2->enabled());
-    QVERIFY(m_window->Timer1->enabled());
+    QTRY_VERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
+    QVERIFY(control<platform::Timer>(m_window, "updateTimer")->enabled());
 
-    emit m_window->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    emit control<QSystemTrayIcon>(m_window, "trayIcon")->activated(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(!m_window->isMinimized());
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->Timer2->enabled(), timer2AfterRestore);
-    m_window->CheckBox6->setChecked(false);
+    QCOMPARE(control<platform::Timer>(m_window, "pageRefreshTimer")->enabled(), timer2AfterRestore);
+    control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(false);
 }
 
 void tst_MainWindow::obnovitDoesNothing()
 {
     m_window->showMinimized();
-    QTRY_VERIFY(!m_window->Timer2->enabled());
-    m_window->TrayObnovit1->trigger();
+    QTRY_VERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
+    control<QAction>(m_window, "trayRestoreAction")->trigger();
     QCoreApplication::processEvents();
     QVERIFY(m_window->isMinimized());
-    QVERIFY(!m_window->Timer2->enabled());
-    emit m_window->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
+    emit control<QSystemTrayIcon>(m_window, "trayIcon")->activated(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(!m_window->isMinimized());
 }
 
@@ -358,20 +359,20 @@ void tst_MainWindow::closing()
     QFETCH(QString, how);
     QFETCH(bool, saveAtExit);
     QFile::remove(platform::settingsFilePath());
-    TMain window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Xvfb has no window manager to hand out activation.
     QApplication::setActiveWindow(&window);
     QVERIFY(window.isActiveWindow());
-    window.CheckBox3->setChecked(saveAtExit);
-    window.Edit1->setText(QStringLiteral("45"));
-    QSignalSpy closed(&window, &TMain::closed);
+    control<QCheckBox>(&window, "saveOnExitCheck")->setChecked(saveAtExit);
+    control<QLineEdit>(&window, "updateIntervalEdit")->setText(QStringLiteral("45"));
+    QSignalSpy closed(&window, &MainWindow::closed);
 
     if (how == u"menu")
-        window.Konec1->trigger();
+        control<QAction>(&window, "quitAction")->trigger();
     else if (how == u"tray")
-        window.TrayKonec1->trigger();
+        control<QAction>(&window, "trayQuitAction")->trigger();
     else if (how == u"keys")
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     else
@@ -395,14 +396,14 @@ void tst_MainWindow::failedSaveKeepsTheWindowOpen()
 {
     QFile::remove(platform::settingsFilePath());
     QVERIFY(QDir().mkpath(platform::settingsFilePath()));
-    TMain window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.CheckBox3->setChecked(true);
-    QSignalSpy closed(&window, &TMain::closed);
+    control<QCheckBox>(&window, "saveOnExitCheck")->setChecked(true);
+    QSignalSpy closed(&window, &MainWindow::closed);
     {
         ModalAnswerer answerer;
-        window.Konec1->trigger();
+        control<QAction>(&window, "quitAction")->trigger();
         QCOMPARE(answerer.boxes().size(), 1);
         QCOMPARE(answerer.boxes()[0].text, QStringLiteral("Unable to write to %1.").arg(platform::settingsFilePath()));
         QCOMPARE(answerer.boxes()[0].icon, QMessageBox::Critical);
@@ -411,22 +412,22 @@ void tst_MainWindow::failedSaveKeepsTheWindowOpen()
     QCOMPARE(closed.size(), 0);
 
     QVERIFY(QDir().rmdir(platform::settingsFilePath()));
-    window.CheckBox3->setChecked(false);
-    window.Konec1->trigger();
+    control<QCheckBox>(&window, "saveOnExitCheck")->setChecked(false);
+    control<QAction>(&window, "quitAction")->trigger();
     QCOMPARE(closed.size(), 1);
 }
 
 void tst_MainWindow::minimisedAtStart()
 {
     platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
-    TMain window;
+    MainWindow window;
     window.show();
     QTRY_VERIFY(window.isMinimized());
-    QVERIFY(!window.Timer2->enabled());
+    QVERIFY(!control<platform::Timer>(&window, "pageRefreshTimer")->enabled());
 
-    emit window.TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    emit control<QSystemTrayIcon>(&window, "trayIcon")->activated(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(!window.isMinimized());
-    QVERIFY(window.Timer2->enabled());
+    QVERIFY(control<platform::Timer>(&window, "pageRefreshTimer")->enabled());
     // Later paints never minimise again.
     window.update();
     QTest::qWait(100);

@@ -38,10 +38,10 @@ void tst_PictureSets::countsAndSizes_data()
     QTest::addColumn<int>("list");
     QTest::addColumn<int>("count");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("ImageList1") << 1 << 42 << QSize(16, 16);
-    QTest::newRow("ImageList2") << 2 << 32 << QSize(16, 16);
-    QTest::newRow("ImageList3") << 3 << 5 << QSize(16, 16);
-    QTest::newRow("ImageList4") << 4 << 9 << QSize(33, 81);
+    QTest::newRow("tray, 0 to 41") << 1 << 42 << QSize(16, 16);
+    QTest::newRow("tray, below zero") << 2 << 32 << QSize(16, 16);
+    QTest::newRow("menu") << 3 << 5 << QSize(16, 16);
+    QTest::newRow("thermometer") << 4 << 9 << QSize(33, 81);
 }
 
 void tst_PictureSets::countsAndSizes()
@@ -49,7 +49,7 @@ void tst_PictureSets::countsAndSizes()
     QFETCH(int, list);
     QFETCH(int, count);
     QFETCH(QSize, size);
-    const platform::ImageList lists[] = {makeImageList1(), makeImageList2(), makeImageList3(), makeImageList4()};
+    const platform::ImageList lists[] = {makeWarmTrayPictures(), makeFrostTrayPictures(), makeMenuPictures(), makeThermometerPictures()};
     const platform::ImageList &images = lists[list - 1];
     QCOMPARE(images.count(), count);
     QCOMPARE(images.size(), size);
@@ -67,23 +67,23 @@ void tst_PictureSets::everyTrayPictureIsDistinct()
         seen.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
     };
     for (int i = 0; i < 42; ++i)
-        add(pixelsOf(makeImageList1().pixmap(i)));
+        add(pixelsOf(makeWarmTrayPictures().pixmap(i)));
     for (int i = 1; i < 32; ++i)
-        add(pixelsOf(makeImageList2().pixmap(i)));
+        add(pixelsOf(makeFrostTrayPictures().pixmap(i)));
     QCOMPARE(seen.size(), 42 + 31);
 }
 
 void tst_PictureSets::trayPicturesAreSharpOnDenseScreens()
 {
-    const QPixmap dense = makeImageList1().pixmap(23, 2.0);
+    const QPixmap dense = makeWarmTrayPictures().pixmap(23, 2.0);
     QCOMPARE(dense.size(), QSize(32, 32));
-    const QImage scaled = pixelsOf(makeImageList1().pixmap(23)).scaled(32, 32);
+    const QImage scaled = pixelsOf(makeWarmTrayPictures().pixmap(23)).scaled(32, 32);
     QVERIFY(pixelsOf(dense) != scaled);
 }
 
 void tst_PictureSets::thermometerColumnRises()
 {
-    const platform::ImageList thermometer = makeImageList4();
+    const platform::ImageList thermometer = makeThermometerPictures();
     int previous = -1;
     for (int level = 0; level < 9; ++level) {
         const int red = redPixels(pixelsOf(thermometer.pixmap(level)));
@@ -97,9 +97,9 @@ void tst_PictureSets::temperaturesBeyondTheSetsAreDrawnToo()
     const QImage hot = pixelsOf(temperatureIcon(42));
     QCOMPARE(hot.size(), QSize(16, 16));
     QVERIFY(hot != pixelsOf(temperatureIcon(43)));
-    QVERIFY(hot != pixelsOf(makeImageList1().icon(41)));
-    QCOMPARE(pixelsOf(temperatureIcon(5)), pixelsOf(makeImageList1().icon(5)));
-    QCOMPARE(pixelsOf(temperatureIcon(-5)), pixelsOf(makeImageList2().icon(5)));
+    QVERIFY(hot != pixelsOf(makeWarmTrayPictures().icon(41)));
+    QCOMPARE(pixelsOf(temperatureIcon(5)), pixelsOf(makeWarmTrayPictures().icon(5)));
+    QCOMPARE(pixelsOf(temperatureIcon(-5)), pixelsOf(makeFrostTrayPictures().icon(5)));
 }
 
 QTEST_MAIN(tst_PictureSets)

@@ -1,10 +1,11 @@
 #include "viewer/Endpoints.h"
 #include "viewer/PictureSets.h"
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/Pie.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "tests/support/Controls.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
@@ -42,16 +43,16 @@ private slots:
     void forecastClickOpensTheProvider();
 
 private:
-    void deliver(const QString &record) { m_window->Pocasi->setText(record); }
-    QImage thermometer() const { return pixelsOf(m_window->Image->pixmap()); }
+    void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
+    QImage thermometer() const { return pixelsOf(control<QLabel>(m_window, "thermometerPicture")->pixmap()); }
 
-    TMain *m_window = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 // One window for all cases, as in a long run: each case brings its own record.
 void tst_Record::initTestCase()
 {
-    m_window = new TMain;
+    m_window = new MainWindow;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -67,38 +68,38 @@ void tst_Record::tenFieldRecordUpdatesEveryDisplay()
     UrlCatcher browser;
     deliver(QStringLiteral("Kopec u Brna|270|3||oblačno|-3||Podrobnosti|Zítra slunečno.|http://example.org/kopec"));
 
-    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Kopec u Brna"));
-    QCOMPARE(m_window->Label13->text(), QStringLiteral("270° (3m/s)"));
-    QCOMPARE(m_window->Label18->text(), QStringLiteral("oblačno"));
-    QCOMPARE(m_window->Label9->text(), QStringLiteral("-3°C"));
-    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList2().icon(3)));
-    QCOMPARE(thermometer(), pixelsOf(makeImageList4().pixmap(2, m_window->devicePixelRatioF())));
-    QVERIFY(m_window->Pie1->isVisible());
-    QCOMPARE(m_window->Pie1->startAngle(), 262);
-    QCOMPARE(m_window->Pie1->endAngle(), 278);
-    QCOMPARE(m_window->Predpoved->text(), QStringLiteral("Zítra slunečno."));
-    QCOMPARE(m_window->StatusBar->panelText(2), QStringLiteral("Podrobnosti"));
-    QVERIFY(!m_window->StatusBar->panelText(1).isEmpty());
-    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+    QCOMPARE(control<QToolButton>(m_window, "updateButton")->text(), QStringLiteral("Kopec u Brna"));
+    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), QStringLiteral("270° (3m/s)"));
+    QCOMPARE(control<QLabel>(m_window, "cloudinessLabel")->text(), QStringLiteral("oblačno"));
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-3°C"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeFrostTrayPictures().icon(3)));
+    QCOMPARE(thermometer(), pixelsOf(makeThermometerPictures().pixmap(2, m_window->devicePixelRatioF())));
+    QVERIFY(control<platform::Pie>(m_window, "windPie")->isVisible());
+    QCOMPARE(control<platform::Pie>(m_window, "windPie")->startAngle(), 262);
+    QCOMPARE(control<platform::Pie>(m_window, "windPie")->endAngle(), 278);
+    QCOMPARE(control<QLabel>(m_window, "forecastLabel")->text(), QStringLiteral("Zítra slunečno."));
+    QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->panelText(2), QStringLiteral("Podrobnosti"));
+    QVERIFY(!control<platform::StatusBar>(m_window, "statusBar")->panelText(1).isEmpty());
+    QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
 
-    const QStringList hint = m_window->TrayIcon1->toolTip().split(u'\n');
+    const QStringList hint = control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip().split(u'\n');
     QCOMPARE(hint.size(), 3);
     QCOMPARE(hint[0], QStringLiteral("Ovzdušák Kopec u Brna"));
     QCOMPARE(hint[1], QStringLiteral("oblačno, vítr 270° (3m/s)"));
-    QCOMPARE(hint[2], m_window->StatusBar->panelText(1));
+    QCOMPARE(hint[2], control<platform::StatusBar>(m_window, "statusBar")->panelText(1));
 
-    QTest::mouseClick(m_window->StatusBar, Qt::LeftButton, {}, QPoint(300, 5));
+    QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/kopec"))});
 }
 
 void tst_Record::readyTextChangesNothing()
 {
-    m_window->StatusBar->setPanelText(1, QString());
-    m_window->Timer1->setEnabled(false);
-    m_window->PocasiChange();
-    QCOMPARE(m_window->StatusBar->panelText(1), QString());
-    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Kopec u Brna"));
-    QVERIFY(!m_window->Timer1->enabled());
+    control<platform::StatusBar>(m_window, "statusBar")->setPanelText(1, QString());
+    control<platform::Timer>(m_window, "updateTimer")->setEnabled(false);
+    m_window->onRecordReceived();
+    QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->panelText(1), QString());
+    QCOMPARE(control<QToolButton>(m_window, "updateButton")->text(), QStringLiteral("Kopec u Brna"));
+    QVERIFY(!control<platform::Timer>(m_window, "updateTimer")->enabled());
 }
 
 void tst_Record::thermometerPicture_data()
@@ -132,22 +133,22 @@ void tst_Record::thermometerPicture()
     QFETCH(QString, temperature);
     QFETCH(int, picture);
     deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
-    QCOMPARE(thermometer(), pixelsOf(makeImageList4().pixmap(picture, m_window->devicePixelRatioF())));
-    QCOMPARE(m_window->Label9->text(), temperature + QStringLiteral("°C"));
+    QCOMPARE(thermometer(), pixelsOf(makeThermometerPictures().pixmap(picture, m_window->devicePixelRatioF())));
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), temperature + QStringLiteral("°C"));
 }
 
 void tst_Record::trayPicture_data()
 {
     QTest::addColumn<QString>("temperature");
     QTest::addColumn<QImage>("icon");
-    QTest::newRow("0") << "0" << pixelsOf(makeImageList1().icon(0));
-    QTest::newRow("+5") << "+5" << pixelsOf(makeImageList1().icon(5));
-    QTest::newRow("41") << "41" << pixelsOf(makeImageList1().icon(41));
-    QTest::newRow("-1") << "-1" << pixelsOf(makeImageList2().icon(1));
-    QTest::newRow("-31") << "-31" << pixelsOf(makeImageList2().icon(31));
-    QTest::newRow("hex $10") << "$10" << pixelsOf(makeImageList1().icon(16));
-    QTest::newRow("-3.5 rounds away from zero") << "-3.5" << pixelsOf(makeImageList2().icon(4));
-    QTest::newRow("2,5 rounds away from zero") << "2,5" << pixelsOf(makeImageList1().icon(3));
+    QTest::newRow("0") << "0" << pixelsOf(makeWarmTrayPictures().icon(0));
+    QTest::newRow("+5") << "+5" << pixelsOf(makeWarmTrayPictures().icon(5));
+    QTest::newRow("41") << "41" << pixelsOf(makeWarmTrayPictures().icon(41));
+    QTest::newRow("-1") << "-1" << pixelsOf(makeFrostTrayPictures().icon(1));
+    QTest::newRow("-31") << "-31" << pixelsOf(makeFrostTrayPictures().icon(31));
+    QTest::newRow("hex $10") << "$10" << pixelsOf(makeWarmTrayPictures().icon(16));
+    QTest::newRow("-3.5 rounds away from zero") << "-3.5" << pixelsOf(makeFrostTrayPictures().icon(4));
+    QTest::newRow("2,5 rounds away from zero") << "2,5" << pixelsOf(makeWarmTrayPictures().icon(3));
     QTest::newRow("42 beyond the set") << "42" << pixelsOf(temperatureIcon(42));
     QTest::newRow("-32 beyond the set") << "-32" << pixelsOf(temperatureIcon(-32));
     QTest::newRow("lowest integer") << "-2147483648" << pixelsOf(temperatureIcon(std::numeric_limits<int>::min()));
@@ -158,33 +159,33 @@ void tst_Record::trayPicture()
     QFETCH(QString, temperature);
     QFETCH(QImage, icon);
     deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
-    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), icon);
-    QCOMPARE(m_window->Label9->text(), temperature + QStringLiteral("°C"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), icon);
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), temperature + QStringLiteral("°C"));
 }
 
 void tst_Record::temperatureThatIsNoNumber()
 {
     deliver(QStringLiteral("S|0|1||jasno|7"));
-    const QImage icon = pixelsOf(m_window->TrayIcon1->icon());
+    const QImage icon = pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon());
     const QImage picture = thermometer();
 
     deliver(QStringLiteral("Jiná|90|2||zataženo|N/A||x|Věta|http://example.org/"));
-    QCOMPARE(m_window->Label9->text(), QStringLiteral("N/A"));
-    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), icon);
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("N/A"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), icon);
     QCOMPARE(thermometer(), picture);
-    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("Jiná"));
-    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
-    QVERIFY(m_window->Timer1->enabled());
+    QCOMPARE(control<QToolButton>(m_window, "updateButton")->text(), QStringLiteral("Jiná"));
+    QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
+    QVERIFY(control<platform::Timer>(m_window, "updateTimer")->enabled());
 }
 
 void tst_Record::emptyTemperatureKeepsTheDisplays()
 {
     deliver(QStringLiteral("S|0|1||jasno|12"));
     deliver(QStringLiteral("Krátký|45|4||mlha"));
-    QCOMPARE(m_window->Label9->text(), QStringLiteral("12°C"));
-    QCOMPARE(pixelsOf(m_window->TrayIcon1->icon()), pixelsOf(makeImageList1().icon(12)));
-    QCOMPARE(m_window->Label18->text(), QStringLiteral("mlha"));
-    QCOMPARE(m_window->Predpoved->text(), QString());
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("12°C"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeWarmTrayPictures().icon(12)));
+    QCOMPARE(control<QLabel>(m_window, "cloudinessLabel")->text(), QStringLiteral("mlha"));
+    QCOMPARE(control<QLabel>(m_window, "forecastLabel")->text(), QString());
 }
 
 void tst_Record::windDirection_data()
@@ -211,51 +212,51 @@ void tst_Record::windDirection()
     QFETCH(QString, label);
     deliver(QStringLiteral("S|180|1"));
     deliver(QStringLiteral("S|%1|2||jasno|5").arg(direction));
-    QCOMPARE(m_window->Pie1->isVisible(), visible);
-    QCOMPARE(m_window->Pie1->startAngle(), start);
-    QCOMPARE(m_window->Pie1->endAngle(), end);
-    QCOMPARE(m_window->Label13->text(), label);
+    QCOMPARE(control<platform::Pie>(m_window, "windPie")->isVisible(), visible);
+    QCOMPARE(control<platform::Pie>(m_window, "windPie")->startAngle(), start);
+    QCOMPARE(control<platform::Pie>(m_window, "windPie")->endAngle(), end);
+    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), label);
 
     deliver(QStringLiteral("S|10|2"));
-    QVERIFY(m_window->Pie1->isVisible());
+    QVERIFY(control<platform::Pie>(m_window, "windPie")->isVisible());
 }
 
 void tst_Record::textWithoutSeparators()
 {
     deliver(QStringLiteral("S|0|1||jasno|-8"));
     deliver(QStringLiteral("<html>Chyba 500</html>"));
-    QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("<html>Chyba 500</html>"));
-    QVERIFY(!m_window->Pie1->isVisible());
-    QCOMPARE(m_window->Label13->text(), QStringLiteral("° (m/s)"));
-    QCOMPARE(m_window->Label9->text(), QStringLiteral("-8°C"));
-    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+    QCOMPARE(control<QToolButton>(m_window, "updateButton")->text(), QStringLiteral("<html>Chyba 500</html>"));
+    QVERIFY(!control<platform::Pie>(m_window, "windPie")->isVisible());
+    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), QStringLiteral("° (m/s)"));
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-8°C"));
+    QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
 }
 
 void tst_Record::identicalRecordsAreBothProcessed()
 {
-    QSignalSpy edits(m_window->Pocasi, &QLineEdit::textChanged);
+    QSignalSpy edits(control<QLineEdit>(m_window, "recordEdit"), &QLineEdit::textChanged);
     const QString record = QStringLiteral("S|0|1||jasno|5");
     deliver(record);
-    m_window->Label6->setText(QStringLiteral("17"));
+    control<QLabel>(m_window, "ageLabel")->setText(QStringLiteral("17"));
     deliver(record);
-    QCOMPARE(m_window->Label6->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLabel>(m_window, "ageLabel")->text(), QStringLiteral("0"));
     // Each record, then the reset to the ready text.
     QCOMPARE(edits.size(), 4);
-    QCOMPARE(m_window->Pocasi->text(), QStringLiteral("Pocasi"));
+    QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
 }
 
 void tst_Record::recordFinishesTheWaitingState()
 {
-    m_window->SpeedButton1->setEnabled(false);
-    m_window->Timer1->setEnabled(false);
-    m_window->Label6->setText(QStringLiteral("95"));
-    m_window->TrayIcon1->setToolTip(QStringLiteral("Aktualizuji..."));
+    control<QToolButton>(m_window, "updateButton")->setEnabled(false);
+    control<platform::Timer>(m_window, "updateTimer")->setEnabled(false);
+    control<QLabel>(m_window, "ageLabel")->setText(QStringLiteral("95"));
+    control<QSystemTrayIcon>(m_window, "trayIcon")->setToolTip(QStringLiteral("Aktualizuji..."));
 
     deliver(QStringLiteral("Stanice s velmi dlouhým jménem, které se do starého tipu nevešlo|0|1||zataženo|1"));
-    QVERIFY(m_window->SpeedButton1->isEnabled());
-    QVERIFY(m_window->Timer1->enabled());
-    QCOMPARE(m_window->Label6->text(), QStringLiteral("0"));
-    QVERIFY(m_window->TrayIcon1->toolTip().startsWith(QStringLiteral("Ovzdušák Stanice s velmi dlouhým")));
+    QVERIFY(control<QToolButton>(m_window, "updateButton")->isEnabled());
+    QVERIFY(control<platform::Timer>(m_window, "updateTimer")->enabled());
+    QCOMPARE(control<QLabel>(m_window, "ageLabel")->text(), QStringLiteral("0"));
+    QVERIFY(control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák Stanice s velmi dlouhým")));
 }
 
 void tst_Record::statusBarLink_data()
@@ -287,19 +288,19 @@ void tst_Record::statusBarLink()
     UrlCatcher browser;
     deliver(QStringLiteral("S|0|1||jasno|5||Odkaz|Věta|%1").arg(address));
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), m_window->StatusBar->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), control<platform::StatusBar>(m_window, "statusBar")->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window->StatusBar, &move);
-    QCOMPARE(m_window->StatusBar->cursor().shape(), cursor);
-    QTest::mousePress(m_window->StatusBar, button, {}, QPoint(x, 5));
-    QTest::mouseRelease(m_window->StatusBar, button, {}, QPoint(x, 5));
+    QApplication::sendEvent(control<platform::StatusBar>(m_window, "statusBar"), &move);
+    QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->cursor().shape(), cursor);
+    QTest::mousePress(control<platform::StatusBar>(m_window, "statusBar"), button, {}, QPoint(x, 5));
+    QTest::mouseRelease(control<platform::StatusBar>(m_window, "statusBar"), button, {}, QPoint(x, 5));
     QCOMPARE(browser.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
 }
 
 void tst_Record::forecastClickOpensTheProvider()
 {
     UrlCatcher browser;
-    QTest::mouseClick(m_window->Predpoved, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(m_window, "forecastLabel"), Qt::LeftButton);
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(kForecastProviderAddress)});
 }
 

@@ -1,8 +1,9 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
@@ -47,10 +48,10 @@ private slots:
     void browseButtonPicksTheDownloader();
 
 private:
-    TMain *start();
+    MainWindow *start();
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_Settings::init()
@@ -68,36 +69,36 @@ void tst_Settings::cleanup()
     QFile::remove(platform::settingsFilePath());
 }
 
-TMain *tst_Settings::start()
+MainWindow *tst_Settings::start()
 {
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     return m_window.get();
 }
 
 void tst_Settings::firstStartShowsTheDefaults()
 {
-    TMain *window = start();
-    QCOMPARE(window->ZDKpath->text(), QDir::currentPath() + QStringLiteral("/zdk"));
-    QCOMPARE(window->Edit1->text(), QStringLiteral("30"));
-    QCOMPARE(window->Edit4->text(), QStringLiteral("30"));
-    QCOMPARE(window->Edit5->text(), QStringLiteral("30"));
-    QCOMPARE(window->Edit2->text(), QStringLiteral("200"));
+    MainWindow *window = start();
+    QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), QDir::currentPath() + QStringLiteral("/zdk"));
+    QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("30"));
+    QCOMPARE(control<QLineEdit>(window, "forecastIntervalEdit")->text(), QStringLiteral("30"));
+    QCOMPARE(control<QLineEdit>(window, "webcamIntervalEdit")->text(), QStringLiteral("30"));
+    QCOMPARE(control<QLineEdit>(window, "opacityEdit")->text(), QStringLiteral("200"));
     const QList<std::pair<QCheckBox *, bool>> boxes = {
-        {window->CheckBox2, false}, {window->CheckBox3, false}, {window->CheckBox4, true}, {window->CheckBox6, false},
-        {window->CheckBox7, false}, {window->CheckBox1, true},  {window->CheckBox5, true},
+        {control<QCheckBox>(window, "offlineCheck"), false}, {control<QCheckBox>(window, "saveOnExitCheck"), false}, {control<QCheckBox>(window, "updateAtStartCheck"), true}, {control<QCheckBox>(window, "noPageRefreshCheck"), false},
+        {control<QCheckBox>(window, "startMinimizedCheck"), false}, {control<QCheckBox>(window, "opaqueOnHoverCheck"), true},  {control<QCheckBox>(window, "stayOnTopCheck"), true},
     };
     for (const auto &[box, ticked] : boxes)
         QVERIFY2(box->isChecked() == ticked, qPrintable(box->objectName()));
-    QCOMPARE(window->ComboBox1->currentIndex(), 0);
-    QCOMPARE(window->ComboBox2->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(window, "stationCombo")->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(window, "pageCombo")->currentIndex(), 0);
     QVERIFY(!QFile::exists(platform::settingsFilePath()));
 }
 
 void tst_Settings::saveWritesAllFourteenKeys()
 {
-    TMain *window = start();
-    window->Button2->click();
+    MainWindow *window = start();
+    control<QPushButton>(window, "saveButton")->click();
     const QString expected = QStringLiteral("[Main]\nOvzInt=30\nPocInt=30\nWCmInt=30\nOnLineOvz=0\nPocWebCam=0\n\n"
                                             "[ZiskDat]\nZDK=%1/zdk\n\n"
                                             "[Obecne]\nOffline=0\nSaveExit=0\nStartOvz=1\nNeaktPWC=0\nStartMin=0\n\n"
@@ -111,16 +112,16 @@ void tst_Settings::storedValues_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("boolean 2 is true") << QByteArray("[Obecne]\nSaveExit=2") << "CheckBox3" << "1";
-    QTest::newRow("boolean -1 is true") << QByteArray("[Obecne]\nSaveExit=-1") << "CheckBox3" << "1";
-    QTest::newRow("boolean 0x0 is false") << QByteArray("[Obecne]\nStartOvz=0x0") << "CheckBox4" << "0";
-    QTest::newRow("boolean yes is the default") << QByteArray("[Obecne]\nStartOvz=yes") << "CheckBox4" << "1";
-    QTest::newRow("station 0x2 is the third") << QByteArray("[Main]\nOnLineOvz=0x2") << "ComboBox1" << "2";
-    QTest::newRow("station beyond the list") << QByteArray("[Main]\nOnLineOvz=3") << "ComboBox1" << "-1";
-    QTest::newRow("negative page") << QByteArray("[Main]\nPocWebCam=-1") << "ComboBox2" << "-1";
-    QTest::newRow("text as stored") << QByteArray("[Main]\nOvzInt=  \"abc\"  ") << "Edit1" << "abc";
-    QTest::newRow("empty text stays empty") << QByteArray("[TinyOvz]\nAlpha=") << "Edit2" << "";
-    QTest::newRow("keys in any case") << QByteArray("[tinyovz]\nalpha=120") << "Edit2" << "120";
+    QTest::newRow("boolean 2 is true") << QByteArray("[Obecne]\nSaveExit=2") << "saveOnExitCheck" << "1";
+    QTest::newRow("boolean -1 is true") << QByteArray("[Obecne]\nSaveExit=-1") << "saveOnExitCheck" << "1";
+    QTest::newRow("boolean 0x0 is false") << QByteArray("[Obecne]\nStartOvz=0x0") << "updateAtStartCheck" << "0";
+    QTest::newRow("boolean yes is the default") << QByteArray("[Obecne]\nStartOvz=yes") << "updateAtStartCheck" << "1";
+    QTest::newRow("station 0x2 is the third") << QByteArray("[Main]\nOnLineOvz=0x2") << "stationCombo" << "2";
+    QTest::newRow("station beyond the list") << QByteArray("[Main]\nOnLineOvz=3") << "stationCombo" << "-1";
+    QTest::newRow("negative page") << QByteArray("[Main]\nPocWebCam=-1") << "pageCombo" << "-1";
+    QTest::newRow("text as stored") << QByteArray("[Main]\nOvzInt=  \"abc\"  ") << "updateIntervalEdit" << "abc";
+    QTest::newRow("empty text stays empty") << QByteArray("[TinyOvz]\nAlpha=") << "opacityEdit" << "";
+    QTest::newRow("keys in any case") << QByteArray("[tinyovz]\nalpha=120") << "opacityEdit" << "120";
 }
 
 void tst_Settings::storedValues()
@@ -133,7 +134,7 @@ void tst_Settings::storedValues()
     file.write(stored + "\n[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n");
     file.close();
 
-    TMain *window = start();
+    MainWindow *window = start();
     QWidget *widget = window->findChild<QWidget *>(control);
     QString actual;
     if (auto *box = qobject_cast<QCheckBox *>(widget))
@@ -161,10 +162,10 @@ void tst_Settings::listFiles()
     QFETCH(QByteArray, list);
     QFETCH(QStringList, names);
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), list);
-    TMain *window = start();
+    MainWindow *window = start();
     QStringList shown;
-    for (int i = 0; i < window->ComboBox1->count(); ++i)
-        shown.append(window->ComboBox1->itemText(i));
+    for (int i = 0; i < control<QComboBox>(window, "stationCombo")->count(); ++i)
+        shown.append(control<QComboBox>(window, "stationCombo")->itemText(i));
     QCOMPARE(shown, names);
     QCOMPARE(window->stationParameters(), QString());
 }
@@ -172,32 +173,32 @@ void tst_Settings::listFiles()
 void tst_Settings::savedSettingsSurviveARestart()
 {
     {
-        TMain *window = start();
-        window->Edit1->setText(QStringLiteral("15"));
-        window->CheckBox7->setChecked(false);
-        window->CheckBox2->setChecked(true);
-        window->ComboBox1->setCurrentIndex(2);
-        window->ZDKpath->setText(m_folder->recorderPath());
-        window->Button2->click();
+        MainWindow *window = start();
+        control<QLineEdit>(window, "updateIntervalEdit")->setText(QStringLiteral("15"));
+        control<QCheckBox>(window, "startMinimizedCheck")->setChecked(false);
+        control<QCheckBox>(window, "offlineCheck")->setChecked(true);
+        control<QComboBox>(window, "stationCombo")->setCurrentIndex(2);
+        control<QLineEdit>(window, "downloaderPathEdit")->setText(m_folder->recorderPath());
+        control<QPushButton>(window, "saveButton")->click();
         m_window.reset();
     }
-    TMain *window = start();
-    QCOMPARE(window->Edit1->text(), QStringLiteral("15"));
-    QVERIFY(window->CheckBox2->isChecked());
+    MainWindow *window = start();
+    QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("15"));
+    QVERIFY(control<QCheckBox>(window, "offlineCheck")->isChecked());
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2 [Offline]"));
-    QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Hřeben"));
-    QCOMPARE(window->ZDKpath->text(), m_folder->recorderPath());
+    QCOMPARE(control<QComboBox>(window, "stationCombo")->currentText(), QStringLiteral("Hřeben"));
+    QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
     QTest::qWait(200);
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 }
 
 void tst_Settings::unwritableFileIsReported()
 {
-    TMain *window = start();
+    MainWindow *window = start();
     QVERIFY(QDir().mkpath(platform::settingsFilePath()));
     {
         ModalAnswerer answerer;
-        window->Button2->click();
+        control<QPushButton>(window, "saveButton")->click();
         QCOMPARE(answerer.boxes().size(), 1);
         QCOMPARE(answerer.boxes()[0].text, QStringLiteral("Unable to write to %1.").arg(platform::settingsFilePath()));
     }
@@ -206,37 +207,39 @@ void tst_Settings::unwritableFileIsReported()
 
 void tst_Settings::panelShowsAndHides()
 {
-    TMain *window = start();
-    const QRect aligned = window->CppWebBrowser1->geometry();
-    window->Nastaven1->trigger();
-    QCOMPARE(window->CppWebBrowser1->geometry(), QRect(-100, aligned.top(), 10, aligned.height()));
-    QCOMPARE(window->centralWidget()->childAt(window->Button2->geometry().center()), window->Button2);
+    MainWindow *window = start();
+    const QRect aligned = control<platform::WebBrowser>(window, "webView")->geometry();
+    control<QAction>(window, "settingsAction")->trigger();
+    QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), QRect(-100, aligned.top(), 10, aligned.height()));
+    QCOMPARE(window->centralWidget()->childAt(control<QPushButton>(window, "saveButton")->geometry().center()), control<QPushButton>(window, "saveButton"));
 
-    window->Nastaven1->trigger();
-    QCOMPARE(window->CppWebBrowser1->geometry(), aligned);
+    control<QAction>(window, "settingsAction")->trigger();
+    QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), aligned);
 
-    window->Nastaven1->trigger();
-    window->Edit1->setText(QStringLiteral("5"));
-    window->Button3->click();
-    QCOMPARE(window->CppWebBrowser1->geometry(), aligned);
-    QCOMPARE(window->Edit1->text(), QStringLiteral("5"));
+    control<QAction>(window, "settingsAction")->trigger();
+    control<QLineEdit>(window, "updateIntervalEdit")->setText(QStringLiteral("5"));
+    control<QPushButton>(window, "closeSettingsButton")->click();
+    QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), aligned);
+    QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("5"));
     QVERIFY(!QFile::exists(platform::settingsFilePath()));
 }
 
 void tst_Settings::browseButtonPicksTheDownloader()
 {
-    TMain *window = start();
-    QCOMPARE(window->OpenDialog1->nameFilters(),
+    MainWindow *window = start();
+    QCOMPARE(control<QFileDialog>(window, "downloaderDialog")->nameFilters(),
              (QStringList{"Programy (*)", "Skripty (*.sh)", "Všechny soubory (*)"}));
 
-    // Answers the dialog as soon as it is up.
-    QFileDialog *dialog = window->OpenDialog1;
+    // Answers the dialog while it is up. The dialog takes a file only once its
+    // folder has been read, which happens in the background: the answer is
+    // repeated until the dialog closes.
+    QFileDialog *dialog = control<QFileDialog>(window, "downloaderDialog");
     const auto answer = [dialog](bool accept, const QString &file) {
         auto *poll = new QTimer(dialog);
+        QObject::connect(dialog, &QDialog::finished, poll, &QObject::deleteLater);
         QObject::connect(poll, &QTimer::timeout, dialog, [=] {
             if (!dialog->isVisible())
                 return;
-            poll->deleteLater();
             if (accept) {
                 dialog->selectFile(file);
                 static_cast<QDialog *>(dialog)->accept();
@@ -247,12 +250,12 @@ void tst_Settings::browseButtonPicksTheDownloader()
         poll->start(20);
     };
     answer(true, m_folder->recorderPath());
-    window->SpeedButton3->click();
-    QCOMPARE(window->ZDKpath->text(), m_folder->recorderPath());
+    control<QToolButton>(window, "browseDownloaderButton")->click();
+    QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
 
     answer(false, QString());
-    window->SpeedButton3->click();
-    QCOMPARE(window->ZDKpath->text(), m_folder->recorderPath());
+    control<QToolButton>(window, "browseDownloaderButton")->click();
+    QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
 }
 
 WIDGET_TEST_MAIN(tst_Settings)

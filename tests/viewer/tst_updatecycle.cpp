@@ -1,8 +1,9 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
@@ -39,11 +40,11 @@ private slots:
     void arrowKeysInTheStationListSelect();
 
 private:
-    TMain *start(const QByteArray &settings = {});
-    void deliverRecord() { m_window->Pocasi->setText(QStringLiteral("S|0|1||jasno|5")); }
+    MainWindow *start(const QByteArray &settings = {});
+    void deliverRecord() { control<QLineEdit>(m_window, "recordEdit")->setText(QStringLiteral("S|0|1||jasno|5")); }
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_UpdateCycle::init()
@@ -61,10 +62,10 @@ void tst_UpdateCycle::cleanup()
     QFile::remove(platform::settingsFilePath());
 }
 
-TMain *tst_UpdateCycle::start(const QByteArray &settings)
+MainWindow *tst_UpdateCycle::start(const QByteArray &settings)
 {
     m_folder->writeSettings(settings);
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     return m_window.get();
 }
@@ -114,7 +115,7 @@ void tst_UpdateCycle::startUpLaunches()
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, starts);
     QFETCH(QString, caption);
-    TMain *window = start(settings);
+    MainWindow *window = start(settings);
     QCOMPARE(window->windowTitle(), caption);
     QTRY_COMPARE(m_folder->recordedStarts().size(), starts.size());
     QTest::qWait(200);
@@ -137,21 +138,21 @@ void tst_UpdateCycle::periodicUpdate()
 {
     QFETCH(QString, minutes);
     QFETCH(int, firstUpdateTick);
-    TMain *window = start("[Obecne]\nStartOvz=0\n[Main]\nOvzInt=" + minutes.toUtf8() + "\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n[Main]\nOvzInt=" + minutes.toUtf8() + "\n");
     QTRY_COMPARE(m_folder->recordedStarts().size(), 1);
     deliverRecord();
-    QVERIFY(window->Timer1->enabled());
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
 
     ModalAnswerer answerer;
     for (int tick = 1; tick <= 150; ++tick) {
-        window->Timer1Timer();
+        window->onUpdateTick();
         if (firstUpdateTick && tick % firstUpdateTick == 0) {
-            QVERIFY(!window->SpeedButton1->isEnabled());
-            QVERIFY(!window->Timer1->enabled());
-            QCOMPARE(window->TrayIcon1->toolTip(), QStringLiteral("Aktualizuji..."));
+            QVERIFY(!control<QToolButton>(window, "updateButton")->isEnabled());
+            QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
+            QCOMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("Aktualizuji..."));
             deliverRecord();
         } else {
-            QVERIFY2(window->SpeedButton1->isEnabled(), qPrintable(QString::number(tick)));
+            QVERIFY2(control<QToolButton>(window, "updateButton")->isEnabled(), qPrintable(QString::number(tick)));
         }
     }
     QCOMPARE(window->tickCount(), 150);
@@ -161,102 +162,102 @@ void tst_UpdateCycle::periodicUpdate()
 
 void tst_UpdateCycle::tickCountsAndShowsTheClock()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
     deliverRecord();
     for (int tick = 1; tick <= 3; ++tick)
-        window->Timer1Timer();
-    QCOMPARE(window->Label6->text(), QStringLiteral("3"));
-    QVERIFY(!window->StatusBar->panelText(0).isEmpty());
+        window->onUpdateTick();
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("3"));
+    QVERIFY(!control<platform::StatusBar>(window, "statusBar")->panelText(0).isEmpty());
     deliverRecord();
-    QCOMPARE(window->Label6->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("0"));
 }
 
 void tst_UpdateCycle::updateActionWaits()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
     deliverRecord();
-    QVERIFY(window->Timer1->enabled());
-    window->Aktualizovat1->trigger();
-    QVERIFY(!window->SpeedButton1->isEnabled());
-    QVERIFY(!window->Timer1->enabled());
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
+    control<QAction>(window, "updateAction")->trigger();
+    QVERIFY(!control<QToolButton>(window, "updateButton")->isEnabled());
+    QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(window->isWaitingForRecord());
     // The menu items still work while waiting: each starts one more download.
-    window->TrayAktualizovat1->trigger();
+    control<QAction>(window, "trayUpdateAction")->trigger();
     QTRY_COMPARE(m_folder->recordedStarts().size(), 3);
     deliverRecord();
     QVERIFY(!window->isWaitingForRecord());
-    QVERIFY(window->SpeedButton1->isEnabled());
+    QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
 }
 
 void tst_UpdateCycle::offlineStartsNothing()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\nOffline=1\n");
-    window->TrayIcon1->setToolTip(QStringLiteral("před"));
-    window->SpeedButton1->click();
-    window->Aktualizovat1->trigger();
-    window->TrayAktualizovat1->trigger();
-    window->ComboBox1->setCurrentIndex(1);
-    emit window->ComboBox1->activated(1);
+    MainWindow *window = start("[Obecne]\nStartOvz=0\nOffline=1\n");
+    control<QSystemTrayIcon>(window, "trayIcon")->setToolTip(QStringLiteral("před"));
+    control<QToolButton>(window, "updateButton")->click();
+    control<QAction>(window, "updateAction")->trigger();
+    control<QAction>(window, "trayUpdateAction")->trigger();
+    control<QComboBox>(window, "stationCombo")->setCurrentIndex(1);
+    emit control<QComboBox>(window, "stationCombo")->activated(1);
     QCOMPARE(window->stationParameters(), QStringLiteral("http://127.0.0.1:9/udoli W \"/tmp/a b.txt\""));
-    QVERIFY(window->SpeedButton1->isEnabled());
-    QCOMPARE(window->TrayIcon1->toolTip(), QStringLiteral("před"));
+    QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
+    QCOMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("před"));
     QTest::qWait(200);
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 
     // A late record restarts the tick, but its periodic update does nothing.
-    window->Edit1->setText(QStringLiteral("1"));
+    control<QLineEdit>(window, "updateIntervalEdit")->setText(QStringLiteral("1"));
     deliverRecord();
     for (int tick = 0; tick < 60; ++tick)
-        window->Timer1Timer();
-    QVERIFY(window->SpeedButton1->isEnabled());
+        window->onUpdateTick();
+    QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
 }
 
 void tst_UpdateCycle::offlineSwitchesTheTimersAndCaption()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\n");
-    QVERIFY(window->Timer2->enabled());
-    window->CheckBox2->setChecked(true);
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
+    control<QCheckBox>(window, "offlineCheck")->setChecked(true);
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2 [Offline]"));
-    QVERIFY(!window->Timer1->enabled());
-    QVERIFY(!window->Timer2->enabled());
+    QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
+    QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 
-    window->CheckBox6->setChecked(true);
-    window->CheckBox2->setChecked(false);
+    control<QCheckBox>(window, "noPageRefreshCheck")->setChecked(true);
+    control<QCheckBox>(window, "offlineCheck")->setChecked(false);
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2"));
-    QVERIFY(window->Timer1->enabled());
-    QVERIFY(window->Timer2->enabled());
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     // Still waiting for the start-up record: the button stays off.
-    QVERIFY(!window->SpeedButton1->isEnabled());
+    QVERIFY(!control<QToolButton>(window, "updateButton")->isEnabled());
 }
 
 void tst_UpdateCycle::waitingGivesUpAfterATime()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
     QVERIFY(window->isWaitingForRecord());
-    auto *wait = window->findChild<QTimer *>(QStringLiteral("RecordWait"));
+    auto *wait = window->findChild<QTimer *>(QStringLiteral("recordWait"));
     QVERIFY(wait);
-    QCOMPARE(wait->interval(), TMain::kRecordWaitMs);
-    QCOMPARE(TMain::kRecordWaitMs, 90000);
-    window->Label6->setText(QStringLiteral("12"));
+    QCOMPARE(wait->interval(), MainWindow::kRecordWaitMs);
+    QCOMPARE(MainWindow::kRecordWaitMs, 90000);
+    control<QLabel>(window, "ageLabel")->setText(QStringLiteral("12"));
 
     wait->start(1);
-    QTRY_COMPARE(window->TrayIcon1->toolTip(), QStringLiteral("Aktualizace se nezdařila"));
-    QVERIFY(window->Timer1->enabled());
-    QVERIFY(window->SpeedButton1->isEnabled());
-    QCOMPARE(window->Label6->text(), QStringLiteral("12"));
-    QCOMPARE(window->SpeedButton1->text(), QStringLiteral("Ovzdušák2"));
-    window->Timer1Timer();
-    QCOMPARE(window->Label6->text(), QStringLiteral("13"));
+    QTRY_COMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("Aktualizace se nezdařila"));
+    QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
+    QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Ovzdušák2"));
+    window->onUpdateTick();
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("13"));
 }
 
 void tst_UpdateCycle::arrowKeysInTheStationListSelect()
 {
-    TMain *window = start("[Obecne]\nStartOvz=0\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
     QTRY_COMPARE(m_folder->recordedStarts().size(), 1);
-    window->ComboBox1->setFocus();
-    QTest::keyClick(window->ComboBox1, Qt::Key_Down);
-    QCOMPARE(window->ComboBox1->currentIndex(), 1);
-    QTest::keyClick(window->ComboBox1, Qt::Key_Up);
+    control<QComboBox>(window, "stationCombo")->setFocus();
+    QTest::keyClick(control<QComboBox>(window, "stationCombo"), Qt::Key_Down);
+    QCOMPARE(control<QComboBox>(window, "stationCombo")->currentIndex(), 1);
+    QTest::keyClick(control<QComboBox>(window, "stationCombo"), Qt::Key_Up);
     QTRY_COMPARE(m_folder->recordedStarts(),
                  (QStringList{"[http://127.0.0.1:9/kopec]", "[http://127.0.0.1:9/udoli] [W] [/tmp/a b.txt]",
                               "[http://127.0.0.1:9/kopec]"}));

@@ -1,8 +1,9 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -37,13 +38,13 @@ private slots:
     void badIntervalAtStartEndsTheStartUp();
 
 private:
-    TMain *start(const QByteArray &main = {}, const QByteArray &general = "StartOvz=0\n");
+    MainWindow *start(const QByteArray &main = {}, const QByteArray &general = "StartOvz=0\n");
     int fetches(const QString &path) const { return int(m_server->requestedPaths().count(path)); }
     void choosePage(int position);
 
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_WebView::init()
@@ -70,28 +71,28 @@ void tst_WebView::cleanup()
 }
 
 // Settings of the "Main" and "Obecne" sections.
-TMain *tst_WebView::start(const QByteArray &main, const QByteArray &general)
+MainWindow *tst_WebView::start(const QByteArray &main, const QByteArray &general)
 {
     m_folder->writeSettings("[Obecne]\n" + general + "[Main]\n" + main);
-    m_window = std::make_unique<TMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     return m_window.get();
 }
 
 void tst_WebView::choosePage(int position)
 {
-    m_window->ComboBox2->setCurrentIndex(position);
-    emit m_window->ComboBox2->activated(position);
+    control<QComboBox>(m_window, "pageCombo")->setCurrentIndex(position);
+    emit control<QComboBox>(m_window, "pageCombo")->activated(position);
 }
 
 void tst_WebView::startUpShowsTheStoredPage()
 {
-    TMain *window = start("PocWebCam=1\n");
-    QCOMPARE(window->ComboBox2->currentIndex(), 1);
-    QTRY_COMPARE(window->CppWebBrowser1->currentAddress(), m_server->url(QStringLiteral("/webcam")));
+    MainWindow *window = start("PocWebCam=1\n");
+    QCOMPARE(control<QComboBox>(window, "pageCombo")->currentIndex(), 1);
+    QTRY_COMPARE(control<platform::WebBrowser>(window, "webView")->currentAddress(), m_server->url(QStringLiteral("/webcam")));
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
-    QVERIFY(window->Timer2->enabled());
-    QCOMPARE(window->Timer2->interval(), 30000);
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
+    QCOMPARE(control<platform::Timer>(window, "pageRefreshTimer")->interval(), 30000);
 }
 
 void tst_WebView::pageKind_data()
@@ -109,11 +110,11 @@ void tst_WebView::pageKind()
 {
     QFETCH(int, position);
     QFETCH(int, interval);
-    TMain *window = start();
-    window->Timer2->setEnabled(false);
+    MainWindow *window = start();
+    control<platform::Timer>(window, "pageRefreshTimer")->setEnabled(false);
     choosePage(position);
-    QCOMPARE(window->Timer2->interval(), interval);
-    QVERIFY(window->Timer2->enabled());
+    QCOMPARE(control<platform::Timer>(window, "pageRefreshTimer")->interval(), interval);
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 }
 
 void tst_WebView::intervalEdits_data()
@@ -122,13 +123,13 @@ void tst_WebView::intervalEdits_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("interval");
-    QTest::newRow("forecast, its own edit") << 0 << "Edit4" << "5" << 5 * 60000;
-    QTest::newRow("forecast, the webcam edit sets the same again") << 0 << "Edit5" << "7" << 30 * 60000;
-    QTest::newRow("webcam, its own edit") << 1 << "Edit5" << "7" << 7000;
-    QTest::newRow("webcam, the forecast edit") << 1 << "Edit4" << "5" << 30000;
-    QTest::newRow("0 stops the refresh") << 1 << "Edit5" << "0" << 0;
-    QTest::newRow("negative gives no refresh") << 1 << "Edit5" << "-5" << 0;
-    QTest::newRow("milliseconds beyond 32 bits") << 0 << "Edit4" << "40000" << 0;
+    QTest::newRow("forecast, its own edit") << 0 << "forecastIntervalEdit" << "5" << 5 * 60000;
+    QTest::newRow("forecast, the webcam edit sets the same again") << 0 << "webcamIntervalEdit" << "7" << 30 * 60000;
+    QTest::newRow("webcam, its own edit") << 1 << "webcamIntervalEdit" << "7" << 7000;
+    QTest::newRow("webcam, the forecast edit") << 1 << "forecastIntervalEdit" << "5" << 30000;
+    QTest::newRow("0 stops the refresh") << 1 << "webcamIntervalEdit" << "0" << 0;
+    QTest::newRow("negative gives no refresh") << 1 << "webcamIntervalEdit" << "-5" << 0;
+    QTest::newRow("milliseconds beyond 32 bits") << 0 << "forecastIntervalEdit" << "40000" << 0;
 }
 
 void tst_WebView::intervalEdits()
@@ -137,67 +138,67 @@ void tst_WebView::intervalEdits()
     QFETCH(QString, edit);
     QFETCH(QString, text);
     QFETCH(int, interval);
-    TMain *window = start();
+    MainWindow *window = start();
     choosePage(position);
     window->findChild<QLineEdit *>(edit)->setText(text);
-    QCOMPARE(window->Timer2->interval(), interval);
-    QVERIFY(window->Timer2->enabled());
+    QCOMPARE(control<platform::Timer>(window, "pageRefreshTimer")->interval(), interval);
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 }
 
 void tst_WebView::refreshReloadsFromTheServer()
 {
-    TMain *window = start("PocWebCam=1\n");
+    MainWindow *window = start("PocWebCam=1\n");
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
-    QSignalSpy loads(window->CppWebBrowser1, &platform::WebBrowser::loadFinished);
-    window->SpeedButton2->click();
+    QSignalSpy loads(control<platform::WebBrowser>(window, "webView"), &platform::WebBrowser::loadFinished);
+    control<QToolButton>(window, "pageRefreshButton")->click();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
     QTRY_COMPARE(loads.size(), 1);
-    window->Timer2Timer();
+    window->onPageRefreshTick();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
-    QVERIFY(window->Timer2->enabled());
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 }
 
 void tst_WebView::offlineNavigatesButNeverRefreshes()
 {
-    TMain *window = start("PocWebCam=0\n", "StartOvz=0\nOffline=1\n");
+    MainWindow *window = start("PocWebCam=0\n", "StartOvz=0\nOffline=1\n");
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
     // The start-up page selection switches the timer on even when offline.
-    QVERIFY(window->Timer2->enabled());
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     choosePage(1);
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
-    window->SpeedButton2->click();
-    window->Timer2Timer();
+    control<QToolButton>(window, "pageRefreshButton")->click();
+    window->onPageRefreshTick();
     QTest::qWait(300);
     QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
 }
 
 void tst_WebView::noPeriodicRefreshStopsAfterOneLastRefresh()
 {
-    TMain *window = start("PocWebCam=1\n", "StartOvz=0\nNeaktPWC=1\n");
+    MainWindow *window = start("PocWebCam=1\n", "StartOvz=0\nNeaktPWC=1\n");
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
-    QVERIFY(window->Timer2->enabled());
-    window->Timer2Timer();
-    QVERIFY(!window->Timer2->enabled());
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
+    window->onPageRefreshTick();
+    QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
     // The button still refreshes.
-    window->SpeedButton2->click();
+    control<QToolButton>(window, "pageRefreshButton")->click();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
 
-    window->CheckBox6->setChecked(false);
-    QVERIFY(window->Timer2->enabled());
-    window->CheckBox6->setChecked(true);
-    QVERIFY(!window->Timer2->enabled());
+    control<QCheckBox>(window, "noPageRefreshCheck")->setChecked(false);
+    QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
+    control<QCheckBox>(window, "noPageRefreshCheck")->setChecked(true);
+    QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 }
 
 void tst_WebView::invalidIntervalLeavesTheTimerAlone()
 {
-    TMain *window = start();
+    MainWindow *window = start();
     choosePage(1);
     ModalAnswerer answerer;
-    window->Edit5->setText(QString());
+    control<QLineEdit>(window, "webcamIntervalEdit")->setText(QString());
     QCOMPARE(answerer.boxes().size(), 1);
     QCOMPARE(answerer.boxes()[0].text, QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(window->Timer2->interval(), 30000);
+    QCOMPARE(control<platform::Timer>(window, "pageRefreshTimer")->interval(), 30000);
 }
 
 // A page interval that is not a number: the page is shown, the error box
@@ -205,11 +206,11 @@ void tst_WebView::invalidIntervalLeavesTheTimerAlone()
 void tst_WebView::badIntervalAtStartEndsTheStartUp()
 {
     ModalAnswerer answerer;
-    TMain *window = start("PocInt=x\n", "StartOvz=1\n");
+    MainWindow *window = start("PocInt=x\n", "StartOvz=1\n");
     QTRY_VERIFY(answerer.boxes().size() >= 2);
     QCOMPARE(answerer.boxes().last().text, QStringLiteral("'x' is not a valid integer value."));
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
-    QVERIFY(!window->Timer2->enabled());
+    QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     QTest::qWait(200);
     QCOMPARE(m_folder->recordedStarts().size(), 1);
 }

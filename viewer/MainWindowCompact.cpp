@@ -1,4 +1,4 @@
-#include "viewer/TMain.h"
+#include "viewer/MainWindow.h"
 
 #include "platform/IntegerText.h"
 
@@ -17,36 +17,36 @@ constexpr int kReadingsLeft = 267;
 
 } // namespace
 
-void TMain::TinyOvzdusak1Click()
+void MainWindow::toggleCompactMode()
 {
-    if (TinyOvzdusak1->isChecked())
+    if (m_compactModeAction->isChecked())
         leaveCompactMode();
     else
         enterCompactMode();
 }
 
-void TMain::enterCompactMode()
+void MainWindow::enterCompactMode()
 {
     // The small window leaves less room than the controls aligned to the
     // bottom take: the readings stay in front of them.
-    Panel1->raise();
-    Panel2->move(0, Panel2->y());
-    GroupBox2->hide();
+    m_topPanel->raise();
+    m_readingsPanel->move(0, m_readingsPanel->y());
+    m_updateIntervalsGroup->hide();
     Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinMaxButtonsHint, false);
-    TinyOvzdusak1->setChecked(true);
-    if (CheckBox5->isChecked())
+    m_compactModeAction->setChecked(true);
+    if (m_stayOnTopCheck->isChecked())
         flags |= Qt::WindowStaysOnTopHint;
     setFrameFlags(flags);
     resizeFrameTo(kCompactSize);
     setFixedSize(size());
     m_translucent = true;
     setWindowOpacity(m_alpha / 255.0);
-    setOpacityValue(platform::StrToInt(Edit2->text()));
+    setOpacityValue(platform::StrToInt(m_opacityEdit->text()));
 }
 
-void TMain::leaveCompactMode()
+void MainWindow::leaveCompactMode()
 {
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, false);
@@ -57,14 +57,14 @@ void TMain::leaveCompactMode()
     setFrameFlags(flags);
     m_translucent = false;
     setWindowOpacity(1.0);
-    Panel2->move(kReadingsLeft, Panel2->y());
-    GroupBox2->show();
+    m_readingsPanel->move(kReadingsLeft, m_readingsPanel->y());
+    m_updateIntervalsGroup->show();
     resizeFrameTo(QSize(kNormalWidth, kNormalHeight));
-    TinyOvzdusak1->setChecked(false);
+    m_compactModeAction->setChecked(false);
 }
 
 // Changing the frame hides a window; it comes back where it was.
-void TMain::setFrameFlags(Qt::WindowFlags flags)
+void MainWindow::setFrameFlags(Qt::WindowFlags flags)
 {
     if (flags == windowFlags())
         return;
@@ -77,13 +77,13 @@ void TMain::setFrameFlags(Qt::WindowFlags flags)
 }
 
 // Sizes are of the whole window, frame included.
-void TMain::resizeFrameTo(QSize outer)
+void MainWindow::resizeFrameTo(QSize outer)
 {
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(outer - frame);
 }
 
-void TMain::PaintBox1MouseMove()
+void MainWindow::onReadingsHovered()
 {
     if (!m_translucent)
         return;
@@ -93,7 +93,7 @@ void TMain::PaintBox1MouseMove()
 
 // The 8-bit opacity of the compact window: a typed number reaches it as its
 // lowest 8 bits. Outside compact mode it is only kept.
-void TMain::setOpacityValue(int alpha)
+void MainWindow::setOpacityValue(int alpha)
 {
     m_alpha = alpha & 0xFF;
     if (m_translucent)

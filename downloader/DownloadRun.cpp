@@ -1,4 +1,4 @@
-#include "downloader/TMain.h"
+#include "downloader/DownloadRun.h"
 
 #include "downloader/Delivery.h"
 #include "downloader/Fetch.h"
@@ -8,12 +8,12 @@
 #include "platform/TextCodec.h"
 #include "platform/http/HttpClient.h"
 
-TMain::TMain(const QStringList &arguments, QString settingsPath)
+DownloadRun::DownloadRun(const QStringList &arguments, QString settingsPath)
     : m_parameters(arguments), m_settingsPath(std::move(settingsPath))
 {
 }
 
-ExitStatus TMain::FormCreate()
+ExitStatus DownloadRun::run()
 {
     m_settings = readZdkSettings(m_settingsPath);
 
@@ -40,16 +40,16 @@ ExitStatus TMain::FormCreate()
     // A refusal is not shown; the exit status tells the caller.
     if (!isSuccessStatus(response.status))
         return ExitStatus::NotDelivered;
-    return NMHTTP1Success(response);
+    return deliver(response);
 }
 
-ExitStatus TMain::NMHTTP1Success(const platform::HttpResponse &response)
+ExitStatus DownloadRun::deliver(const platform::HttpResponse &response)
 {
     m_bodyBytes = bodyUpToFirstZero(response.body);
-    Edit1 = platform::decodeHttpBody(m_bodyBytes, response.contentType);
+    m_body = platform::decodeHttpBody(m_bodyBytes, response.contentType);
 
     try {
-        switch (delivery::deliverToWindow(m_settings.program, m_settings.edit, Edit1)) {
+        switch (delivery::deliverToWindow(m_settings.program, m_settings.edit, m_body)) {
         case delivery::WindowOutcome::Delivered:
             return ExitStatus::Done;
         case delivery::WindowOutcome::NoTargetChild:
@@ -66,7 +66,7 @@ ExitStatus TMain::NMHTTP1Success(const platform::HttpResponse &response)
         if (m_parameters.wantsFile())
             delivery::writeFile(m_parameters.fileName(), m_bodyBytes);
         else
-            delivery::copyToClipboard(Edit1);
+            delivery::copyToClipboard(m_body);
     } catch (const platform::Error &error) {
         output::showError(error.message());
         return ExitStatus::OutputFailed;

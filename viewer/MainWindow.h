@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/ImageList.h"
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+class AboutDialog;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace platform {
+class Pie;
+class StatusBar;
+class Timer;
+class UpDown;
+class WebBrowser;
+} // namespace platform
+
+// The main window: the readings of the chosen station, the forecast or webcam
+// page, the settings panel and the tray icon. Every handler runs through the
+// handler guard. Controls carry object names after their roles; the record
+// edit is found by other programs through its text, "Pocasi".
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The two timers' ticks, a record's arrival and the compact-mode switch,
+    // callable directly so that time can be driven from outside.
+    void onUpdateTick();
+    void onPageRefreshTick();
+    void onRecordReceived();
+    void toggleCompactMode();
+
+    // How long the program waits for a record before it gives up on an update.
+    static constexpr int kRecordWaitMs = 90000;
+
+    // The address a click on the status bar's third panel opens.
+    const QString &linkAddress() const { return m_linkAddress; }
+    const QString &stationParameters() const { return m_stationParameters; }
+    int tickCount() const { return m_tickCount; }
+    bool isWaitingForRecord() const;
+
+Q_SIGNALS:
+    // The window has closed for good; the program ends.
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Building the window.
+    static QFont defaultFont();
+    void createTopPanel(QWidget *client);
+    void createReadingsPanel();
+    void createBottom(QWidget *client);
+    void createSettingsPanel(QWidget *client);
+    void createMenus();
+    void createTrayIcon();
+    void createDownloaderDialog();
+    void connectHandlers();
+    void connectMenuCommands();
+    void alignControls();
+
+    // Start, minimise, restore and close.
+    void runStartUpSequence();
+    void onFirstPaint();
+    void onMinimized();
+    void onRestored();
+    void restoreFromTray();
+    void requestClose();
+    void onCloseRequested();
+
+    // Lists and settings.
+    void fillLists();
+    void loadSettings();
+    void onStationChosen();
+    void saveSettings();
+    void toggleSettingsPanel();
+    void hideSettingsPanel();
+    void browseForDownloader();
+    void onOfflineToggled();
+    void onPageRefreshSwitched();
+
+    // Updates and the record.
+    void startUpdate();
+    void giveUpWaiting();
+    void showTemperature(const QString &field);
+    void showWind(const QString &direction, const QString &speed);
+    void finishRecord();
+    void onStatusBarHover(int x);
+    void onStatusBarPressed(int x);
+    void openForecastProvider();
+
+    // The page view.
+    void onPageChosen();
+    void onRefreshIntervalChanged();
+    void refreshPage();
+
+    // Compact mode.
+    void enterCompactMode();
+    void leaveCompactMode();
+    void onReadingsHovered();
+    void setOpacityValue(int alpha);
+    void resizeFrameTo(QSize outer);
+    void setFrameFlags(Qt::WindowFlags flags);
+
+    // Top panel.
+    QFrame *m_topPanel;
+    QGroupBox *m_updateIntervalsGroup;
+    QLabel *m_updateIntervalLabel, *m_updateIntervalUnit;
+    QLabel *m_forecastIntervalLabel, *m_forecastIntervalUnit;
+    QLabel *m_webcamIntervalLabel, *m_webcamIntervalUnit;
+    QLineEdit *m_updateIntervalEdit, *m_forecastIntervalEdit, *m_webcamIntervalEdit;
+    platform::UpDown *m_updateIntervalArrows, *m_forecastIntervalArrows, *m_webcamIntervalArrows;
+    QGroupBox *m_sourcesGroup;
+    QComboBox *m_stationCombo, *m_pageCombo;
+    QToolButton *m_updateButton, *m_pageRefreshButton;
+
+    // Readings panel.
+    QFrame *m_readingsPanel;
+    QLabel *m_thermometerPicture;
+    platform::Pie *m_windPie;
+    QLabel *m_temperatureCaption, *m_temperatureLabel;
+    QLabel *m_windCaption, *m_windLabel;
+    QLabel *m_cloudinessCaption, *m_cloudinessLabel;
+    QLabel *m_ageCaption, *m_ageLabel;
+    QLabel *m_startedCaption, *m_startedLabel;
+    QWidget *m_hoverArea;
+
+    // Bottom and middle.
+    platform::StatusBar *m_statusBar;
+    QLabel *m_forecastLabel;
+    platform::WebBrowser *m_webView;
+    QLineEdit *m_recordEdit;
+
+    // Settings panel.
+    QLabel *m_settingsHeading, *m_proxyHint;
+    QGroupBox *m_generalGroup;
+    QCheckBox *m_offlineCheck, *m_saveOnExitCheck, *m_updateAtStartCheck, *m_noPageRefreshCheck, *m_startMinimizedCheck;
+    QGroupBox *m_downloaderGroup;
+    QLabel *m_downloaderLabel;
+    QLineEdit *m_downloaderPathEdit;
+    QToolButton *m_browseDownloaderButton;
+    QGroupBox *m_compactGroup;
+    QLabel *m_opacityLabel;
+    QLineEdit *m_opacityEdit;
+    platform::UpDown *m_opacityArrows;
+    QCheckBox *m_opaqueOnHoverCheck, *m_stayOnTopCheck;
+    QPushButton *m_saveButton, *m_closeSettingsButton;
+
+    // Menus.
+    QMenu *m_programMenu, *m_helpMenu, *m_trayMenu;
+    QAction *m_updateAction, *m_forecastPageAction, *m_temperatureGraphAction, *m_stationMapAction,
+        *m_temperatureRecordsAction, *m_compactModeAction, *m_settingsAction, *m_quitAction;
+    QAction *m_helpContentsAction, *m_helpIndexAction, *m_onlineManualAction, *m_portalAction, *m_homepageAction,
+        *m_thanksAction, *m_onlineStationsAction, *m_aboutAction;
+    QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
+
+    // Non-visual components.
+    QSystemTrayIcon *m_trayIcon;
+    QFileDialog *m_downloaderDialog;
+    AboutDialog *m_aboutDialog;
+    platform::Timer *m_updateTimer, *m_pageRefreshTimer;
+    platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;
+
+    // State.
+    QWidget *m_client;
+    QTimer *m_recordWait;
+    bool m_webViewAligned = false;
+    bool m_shown = false;
+    bool m_firstPaint = true;
+    bool m_minimized = false;
+    QString m_linkAddress;
+    QString m_stationParameters;
+    int m_tickCount = 0;
+    int m_hoverTick = 0;
+    bool m_webcam = false;
+    bool m_translucent = false;
+    int m_alpha = 255;
+};

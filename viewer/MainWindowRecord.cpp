@@ -1,0 +1,112 @@
+#include "viewer/Endpoints.h"
+#include "viewer/PictureSets.h"
+#include "viewer/MainWindow.h"
+#include "viewer/WeatherRecord.h"
+
+#include "platform/DateTimeText.h"
+#include "platform/IntegerText.h"
+#include "platform/Pie.h"
+#include "platform/Shell.h"
+#include "platform/StatusBar.h"
+#include "platform/Timer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <limits>
+
+namespace {
+
+const QString kReady = QStringLiteral("Pocasi");
+constexpr int kLinkPanelStart = 220;
+constexpr int kHalfSector = 8;
+constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
+constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
+
+void setLabel(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
+void MainWindow::onRecordReceived()
+{
+    const QString record = m_recordEdit->text();
+    if (record == kReady)
+        return;
+    const auto field = [&record](int n) { return extractField(record, u'|', n); };
+
+    m_statusBar->setPanelText(1, platform::nowText());
+    if (!field(6).isEmpty())
+        showTemperature(field(6));
+    m_updateButton->setText(field(1));
+    showWind(field(2), field(3));
+    setLabel(m_cloudinessLabel, field(5));
+    const QString hint = QStringLiteral("Ovzdušák ") + m_updateButton->text() + u'\n' + m_cloudinessLabel->text()
+        + QStringLiteral(", vítr ") + m_windLabel->text() + u'\n' + platform::nowText();
+    m_forecastLabel->setText(field(9));
+    m_statusBar->setPanelText(2, field(8));
+    m_linkAddress = field(10);
+    m_trayIcon->setToolTip(hint);
+    finishRecord();
+}
+
+// The edit is ready for the next delivery, and the update cycle runs again.
+void MainWindow::finishRecord()
+{
+    m_recordEdit->setText(kReady);
+    m_recordWait->stop();
+    m_updateTimer->setEnabled(true);
+    setLabel(m_ageLabel, QStringLiteral("0"));
+    m_updateButton->setEnabled(true);
+}
+
+void MainWindow::showWind(const QString &direction, const QString &speed)
+{
+    setLabel(m_windLabel, direction + QStringLiteral("° (") + speed + QStringLiteral("m/s)"));
+    m_windPie->setVisible(true);
+    const auto degrees = platform::tryStrToInt(direction);
+    // A direction whose sector would leave the integer range counts as no number.
+    if (degrees && *degrees > kMinDirection && *degrees < kMaxDirection)
+        m_windPie->setAngles(*degrees - kHalfSector, *degrees + kHalfSector);
+    else
+        m_windPie->setVisible(false);
+}
+
+// A temperature that is not a number is shown as received; the pictures then
+// keep what they showed.
+void MainWindow::showTemperature(const QString &text)
+{
+    const auto celsius = temperatureValue(text);
+    if (!celsius) {
+        setLabel(m_temperatureLabel, text);
+        return;
+    }
+    const int t = *celsius;
+    const platform::ImageList &set = t < 0 ? m_frostTrayPictures : m_warmTrayPictures;
+    const qint64 index = qAbs(qint64(t));
+    m_trayIcon->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
+    setLabel(m_temperatureLabel, text + QStringLiteral("°C"));
+    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
+}
+
+void MainWindow::onStatusBarHover(int x)
+{
+    m_statusBar->setCursor(x > kLinkPanelStart ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// The address comes from the network: only web addresses are handed to the desktop.
+void MainWindow::onStatusBarPressed(int x)
+{
+    if (x > kLinkPanelStart && isWebAddress(m_linkAddress))
+        platform::shellOpen(QUrl(m_linkAddress));
+}
+
+void MainWindow::openForecastProvider()
+{
+    platform::shellOpen(QUrl(kForecastProviderAddress));
+}

@@ -1,0 +1,97 @@
+#include "viewer/Settings.h"
+#include "viewer/MainWindow.h"
+
+#include "platform/ProfileFile.h"
+#include "platform/Timer.h"
+#include "platform/web/WebBrowser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace {
+
+const QString kProgramsFilter = QStringLiteral("Programy (*)");
+
+// The panel counts as shown while the web view is shrunk to this width.
+constexpr int kShrunkWebViewWidth = 10;
+
+} // namespace
+
+void MainWindow::saveSettings()
+{
+    platform::ProfileFile file(platform::settingsFilePath());
+    writeSettings(*this, file);
+}
+
+void MainWindow::toggleSettingsPanel()
+{
+    if (m_webView->width() == kShrunkWebViewWidth) {
+        hideSettingsPanel();
+        return;
+    }
+    m_webViewAligned = false;
+    const QRect place = m_webView->geometry();
+    m_webView->setGeometry(-100, place.top(), kShrunkWebViewWidth, place.height());
+}
+
+void MainWindow::hideSettingsPanel()
+{
+    m_webViewAligned = true;
+    alignControls();
+}
+
+// Linux programs carry no extension: "Programy" shows the files that may be run.
+void MainWindow::browseForDownloader()
+{
+    m_downloaderDialog->selectNameFilter(kProgramsFilter);
+    m_downloaderDialog->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    if (m_downloaderDialog->exec() == QDialog::Accepted && !m_downloaderDialog->selectedFiles().isEmpty())
+        m_downloaderPathEdit->setText(m_downloaderDialog->selectedFiles().constFirst());
+}
+
+void MainWindow::createDownloaderDialog()
+{
+    m_downloaderDialog = new QFileDialog(this);
+    m_downloaderDialog->setObjectName(QStringLiteral("downloaderDialog"));
+    m_downloaderDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_downloaderDialog->setFileMode(QFileDialog::ExistingFile);
+    m_downloaderDialog->setNameFilters(
+        {kProgramsFilter, QStringLiteral("Skripty (*.sh)"), QStringLiteral("Všechny soubory (*)")});
+    connect(m_downloaderDialog, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+        QDir::Filters shown = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
+        if (filter == kProgramsFilter)
+            shown |= QDir::Executable;
+        m_downloaderDialog->setFilter(shown);
+    });
+}
+
+void MainWindow::onOfflineToggled()
+{
+    const bool offline = m_offlineCheck->isChecked();
+    m_updateTimer->setEnabled(!offline);
+    m_pageRefreshTimer->setEnabled(!offline);
+    setWindowTitle(offline ? QStringLiteral("Ovzdušák2 [Offline]") : QStringLiteral("Ovzdušák2"));
+}
+
+void MainWindow::onPageRefreshSwitched()
+{
+    m_pageRefreshTimer->setEnabled(!m_noPageRefreshCheck->isChecked());
+}
+
+// Start-up steps 6 to 9, with one settings file for all of them.
+void MainWindow::loadSettings()
+{
+    const platform::ProfileFile file(platform::settingsFilePath());
+    for (const Setting &setting : settingsTable()) {
+        if (setting.form != Setting::Form::Integer)
+            loadSetting(*this, file, setting.key);
+    }
+    loadSetting(*this, file, QStringLiteral("OnLineOvz"));
+    onStationChosen();
+    loadSetting(*this, file, QStringLiteral("PocWebCam"));
+    onPageChosen();
+    if (m_updateAtStartCheck->isChecked())
+        startUpdate();
+}
