@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <optional>
 
 class AboutDialog;
 class QAction;
@@ -101,6 +102,7 @@ private:
     // Updates and the record.
     void startUpdate();
     void giveUpWaiting();
+    void showAge();
     void showTemperature(const QString &field);
     void showWind(const QString &direction, const QString &speed);
     void finishRecord();
@@ -183,6 +185,9 @@ private:
     // State.
     QWidget *m_client;
     QTimer *m_recordWait;
+    QTimer *m_ageClock;
+    // When the last record came (platform::clockMs()); none before the first.
+    std::optional<qint64> m_lastRecordAtMs;
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;

@@ -59,6 +59,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_recordWait = new QTimer(this);
     m_recordWait->setObjectName(QStringLiteral("recordWait"));
     m_recordWait->setSingleShot(true);
+    m_ageClock = new QTimer(this);
+    m_ageClock->setObjectName(QStringLiteral("ageClock"));
+    m_ageClock->start(1000);
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);
@@ -126,6 +129,7 @@ void MainWindow::connectHandlers()
     connect(m_updateTimer, &platform::Timer::OnTimer, this, guarded([this] { onUpdateTick(); }));
     connect(m_pageRefreshTimer, &platform::Timer::OnTimer, this, guarded([this] { onPageRefreshTick(); }));
     connect(m_recordWait, &QTimer::timeout, this, guarded([this] { giveUpWaiting(); }));
+    connect(m_ageClock, &QTimer::timeout, this, guarded([this] { showAge(); }));
     for (QAction *update : {m_updateAction, m_trayUpdateAction})
         connect(update, &QAction::triggered, this, guarded([this] { startUpdate(); }));
     connect(m_updateButton, &QToolButton::clicked, this, guarded([this] { startUpdate(); }));

@@ -1,8 +1,10 @@
 #include "viewer/Endpoints.h"
 #include "viewer/PictureSets.h"
+#include "viewer/LabelText.h"
 #include "viewer/MainWindow.h"
 #include "viewer/WeatherRecord.h"
 
+#include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/IntegerText.h"
 #include "platform/Pie.h"
@@ -25,12 +27,6 @@ constexpr int kHalfSector = 8;
 constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
 constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
-void setLabel(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
 } // namespace
 
 void MainWindow::onRecordReceived()
@@ -45,7 +41,7 @@ void MainWindow::onRecordReceived()
         showTemperature(field(6));
     m_updateButton->setText(field(1));
     showWind(field(2), field(3));
-    setLabel(m_cloudinessLabel, field(5));
+    setLabelText(m_cloudinessLabel, field(5));
     const QString hint = QStringLiteral("Ovzdušák ") + m_updateButton->text() + u'\n' + m_cloudinessLabel->text()
         + QStringLiteral(", vítr ") + m_windLabel->text() + u'\n' + platform::nowText();
     m_forecastLabel->setText(field(9));
@@ -61,13 +57,14 @@ void MainWindow::finishRecord()
     m_recordEdit->setText(kReady);
     m_recordWait->stop();
     m_updateTimer->setEnabled(true);
-    setLabel(m_ageLabel, QStringLiteral("0"));
+    m_lastRecordAtMs = platform::clockMs();
+    setLabelText(m_ageLabel, QStringLiteral("0"));
     m_updateButton->setEnabled(true);
 }
 
 void MainWindow::showWind(const QString &direction, const QString &speed)
 {
-    setLabel(m_windLabel, direction + QStringLiteral("° (") + speed + QStringLiteral("m/s)"));
+    setLabelText(m_windLabel, direction + QStringLiteral("° (") + speed + QStringLiteral("m/s)"));
     m_windPie->setVisible(true);
     const auto degrees = platform::tryStrToInt(direction);
     // A direction whose sector would leave the integer range counts as no number.
@@ -83,14 +80,14 @@ void MainWindow::showTemperature(const QString &text)
 {
     const auto celsius = temperatureValue(text);
     if (!celsius) {
-        setLabel(m_temperatureLabel, text);
+        setLabelText(m_temperatureLabel, text);
         return;
     }
     const int t = *celsius;
     const platform::ImageList &set = t < 0 ? m_frostTrayPictures : m_warmTrayPictures;
     const qint64 index = qAbs(qint64(t));
     m_trayIcon->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
-    setLabel(m_temperatureLabel, text + QStringLiteral("°C"));
+    setLabelText(m_temperatureLabel, text + QStringLiteral("°C"));
     m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
 }
 

@@ -1,6 +1,8 @@
+#include "viewer/LabelText.h"
 #include "viewer/ListFiles.h"
 #include "viewer/MainWindow.h"
 
+#include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/IntegerText.h"
 #include "platform/Shell.h"
@@ -40,8 +42,10 @@ void MainWindow::onUpdateTick()
     ++m_tickCount;
     if (m_tickCount == m_hoverTick + kRestoreAfterTicks)
         setOpacityValue(platform::StrToInt(m_opacityEdit->text()));
-    m_ageLabel->setText(QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
-    m_ageLabel->adjustSize();
+    if (m_lastRecordAtMs)
+        showAge();
+    else
+        setLabelText(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
     m_statusBar->setPanelText(0, platform::nowText());
     if (const auto period = updatePeriod(m_updateIntervalEdit->text()); period && m_tickCount % *period == 0)
         startUpdate();
@@ -56,6 +60,15 @@ void MainWindow::startUpdate()
     m_updateTimer->setEnabled(false);
     platform::startDetached(m_downloaderPathEdit->text(), m_stationParameters);
     m_recordWait->start(kRecordWaitMs);
+}
+
+// The real time since the last record: it goes on while an update waits, while
+// offline and while the computer sleeps. Before the first record there is no
+// reading to age, and the label counts the ticks.
+void MainWindow::showAge()
+{
+    if (m_lastRecordAtMs)
+        setLabelText(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
 }
 
 bool MainWindow::isWaitingForRecord() const

@@ -4,6 +4,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "tests/support/Controls.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
@@ -33,6 +34,8 @@ private slots:
     void periodicUpdate_data();
     void periodicUpdate();
     void tickCountsAndShowsTheClock();
+    void ageIsTheRealTimeSinceTheRecord_data();
+    void ageIsTheRealTimeSinceTheRecord();
     void updateActionWaits();
     void offlineStartsNothing();
     void offlineSwitchesTheTimersAndCaption();
@@ -162,14 +165,46 @@ void tst_UpdateCycle::periodicUpdate()
 
 void tst_UpdateCycle::tickCountsAndShowsTheClock()
 {
+    FakeClock clock;
     MainWindow *window = start("[Obecne]\nStartOvz=0\n");
     deliverRecord();
-    for (int tick = 1; tick <= 3; ++tick)
+    for (int tick = 1; tick <= 3; ++tick) {
+        clock.advanceSeconds(1);
         window->onUpdateTick();
+    }
     QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("3"));
     QVERIFY(!control<platform::StatusBar>(window, "statusBar")->panelText(0).isEmpty());
     deliverRecord();
     QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("0"));
+}
+
+// The age goes on while the tick stands still: an update that waits for its
+// record, or offline mode.
+void tst_UpdateCycle::ageIsTheRealTimeSinceTheRecord_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("waiting for a record") << false;
+    QTest::newRow("offline") << true;
+}
+
+void tst_UpdateCycle::ageIsTheRealTimeSinceTheRecord()
+{
+    QFETCH(bool, offline);
+    FakeClock clock;
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
+    deliverRecord();
+    clock.advanceSeconds(20);
+    window->onUpdateTick();
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("20"));
+
+    if (offline)
+        control<QCheckBox>(window, "offlineCheck")->setChecked(true);
+    else
+        control<QToolButton>(window, "updateButton")->click();
+    QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
+    clock.advanceSeconds(322);
+    QTRY_COMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("342"));
+    QCOMPARE(window->tickCount(), 1);
 }
 
 void tst_UpdateCycle::updateActionWaits()
@@ -246,6 +281,7 @@ void tst_UpdateCycle::waitingGivesUpAfterATime()
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("12"));
     QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Ovzdušák2"));
+    // Before the first record the label counts the ticks.
     window->onUpdateTick();
     QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("13"));
 }
