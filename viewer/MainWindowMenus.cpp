@@ -87,9 +87,12 @@ void MainWindow::createTrayIcon()
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setToolTip(QStringLiteral("Ovzdušák2"));
     m_trayIcon->setContextMenu(m_trayMenu);
+    // Hosts that speak StatusNotifierItem send a click ("activate") and never
+    // a double click: either brings the window back, as does "Obnovit".
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             platform::runGuarded([this] { restoreFromTray(); });
     });
+    connect(m_trayRestoreAction, &QAction::triggered, this, platform::guarded([this] { restoreFromTray(); }));
     m_trayIcon->show();
 }

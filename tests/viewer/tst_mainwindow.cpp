@@ -84,7 +84,6 @@ private slots:
     void trayIcon();
     void minimiseAndRestore_data();
     void minimiseAndRestore();
-    void obnovitDoesNothing();
     void closing_data();
     void closing();
     void failedSaveKeepsTheWindowOpen();
@@ -308,15 +307,19 @@ void tst_MainWindow::trayIcon()
 void tst_MainWindow::minimiseAndRestore_data()
 {
     QTest::addColumn<bool>("noWebRefresh");
-    QTest::addColumn<bool>("timer2AfterRestore");
-    QTest::newRow("refresh on") << false << true;
-    QTest::newRow("Neaktualizovat PočWebCam ticked") << true << false;
+    QTest::addColumn<QString>("restoredBy");
+    QTest::addColumn<bool>("pageTimerAfterRestore");
+    QTest::newRow("double click, refresh on") << false << "double click" << true;
+    QTest::newRow("double click, Neaktualizovat PočWebCam ticked") << true << "double click" << false;
+    QTest::newRow("click") << false << "click" << true;
+    QTest::newRow("Obnovit") << false << "Obnovit" << true;
 }
 
 void tst_MainWindow::minimiseAndRestore()
 {
     QFETCH(bool, noWebRefresh);
-    QFETCH(bool, timer2AfterRestore);
+    QFETCH(QString, restoredBy);
+    QFETCH(bool, pageTimerAfterRestore);
     control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(noWebRefresh);
     control<platform::Timer>(m_window, "updateTimer")->setEnabled(true);
     control<platform::Timer>(m_window, "pageRefreshTimer")->setEnabled(true);
@@ -325,23 +328,17 @@ void tst_MainWindow::minimiseAndRestore()
     QTRY_VERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
     QVERIFY(control<platform::Timer>(m_window, "updateTimer")->enabled());
 
-    emit control<QSystemTrayIcon>(m_window, "trayIcon")->activated(QSystemTrayIcon::DoubleClick);
+    auto *tray = control<QSystemTrayIcon>(m_window, "trayIcon");
+    if (restoredBy == u"double click")
+        emit tray->activated(QSystemTrayIcon::DoubleClick);
+    else if (restoredBy == u"click")
+        emit tray->activated(QSystemTrayIcon::Trigger);
+    else
+        control<QAction>(m_window, "trayRestoreAction")->trigger();
     QTRY_VERIFY(!m_window->isMinimized());
     QVERIFY(m_window->isVisible());
-    QCOMPARE(control<platform::Timer>(m_window, "pageRefreshTimer")->enabled(), timer2AfterRestore);
+    QCOMPARE(control<platform::Timer>(m_window, "pageRefreshTimer")->enabled(), pageTimerAfterRestore);
     control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(false);
-}
-
-void tst_MainWindow::obnovitDoesNothing()
-{
-    m_window->showMinimized();
-    QTRY_VERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
-    control<QAction>(m_window, "trayRestoreAction")->trigger();
-    QCoreApplication::processEvents();
-    QVERIFY(m_window->isMinimized());
-    QVERIFY(!control<platform::Timer>(m_window, "pageRefreshTimer")->enabled());
-    emit control<QSystemTrayIcon>(m_window, "trayIcon")->activated(QSystemTrayIcon::DoubleClick);
-    QTRY_VERIFY(!m_window->isMinimized());
 }
 
 void tst_MainWindow::closing_data()
