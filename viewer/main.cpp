@@ -1,6 +1,7 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/web/ProgramPages.h"
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::registerProgramPageScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));

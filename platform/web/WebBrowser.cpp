@@ -1,6 +1,9 @@
 #include "platform/web/WebBrowser.h"
 
+#include "platform/web/ProgramPages.h"
+
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace platform {
@@ -23,6 +26,15 @@ void WebBrowser::Navigate(const QString &address)
 void WebBrowser::Refresh()
 {
     m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+// Views share their profile: the handler of the view set up last serves them
+// all. The profile keeps a scheme taken after its handler has gone.
+void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)
+{
+    QWebEngineProfile *profile = m_view->page()->profile();
+    profile->removeUrlScheme(kProgramPageScheme);
+    profile->installUrlSchemeHandler(kProgramPageScheme, new ProgramPageHandler(std::move(draw), this));
 }
 
 QString WebBrowser::currentAddress() const

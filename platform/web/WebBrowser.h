@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QWebEngineView;
 
@@ -19,6 +21,10 @@ public:
     void Refresh();
 
     QString currentAddress() const;
+
+    // Serves the program's own pages (see ProgramPages.h) to this view: every
+    // load, a refresh too, draws the page anew.
+    void servePages(std::function<QByteArray(const QString &name)> draw);
 
 Q_SIGNALS:
     void loadStarted();
