@@ -8,8 +8,4 @@ namespace platform {
 // Opens an address or a file with the desktop's default program; the result is not examined.
 void shellOpen(const QUrl &target);
 
-// Starts a program with a parameter text cut by splitCommandLine(), without a
-// shell and without waiting. Returns false when it could not be started.
-bool startDetached(const QString &program, const QString &parameterText);
-
 } // namespace platform

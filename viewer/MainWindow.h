@@ -1,12 +1,18 @@
 #pragma once
 
+#include "viewer/PictureSets.h"
+#include "viewer/ReadingStatus.h"
+
 #include "platform/ImageList.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <optional>
+#include <utility>
 
 class AboutDialog;
+class DownloaderRuns;
+class RetrySchedule;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -22,6 +28,7 @@ class QToolButton;
 
 namespace platform {
 class Pie;
+class SleepWatcher;
 class StatusBar;
 class Timer;
 class UpDown;
@@ -110,6 +117,12 @@ private:
     void onStatusBarPressed(int x);
     void openForecastProvider();
 
+    // Whether the reading is current, and recovery from failed updates and sleep.
+    void createRecovery();
+    std::optional<qint64> readingAgeMs() const;
+    void showReadingState();
+    void onUpdateFailed();
+
     // The page view.
     void onPageChosen();
     void onRefreshIntervalChanged();
@@ -181,6 +194,11 @@ private:
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;
     platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;
+    platform::ImageList m_staleWarmTrayPictures = makeWarmTrayPictures(Freshness::Stale);
+    platform::ImageList m_staleFrostTrayPictures = makeFrostTrayPictures(Freshness::Stale);
+    DownloaderRuns *m_downloads;
+    RetrySchedule *m_retry;
+    platform::SleepWatcher *m_sleepWatcher;
 
     // State.
     QWidget *m_client;
@@ -188,6 +206,13 @@ private:
     QTimer *m_ageClock;
     // When the last record came (platform::clockMs()); none before the first.
     std::optional<qint64> m_lastRecordAtMs;
+    ReadingStatus m_readingStatus;
+    // The tray's temperature; none before the first.
+    std::optional<int> m_trayCelsius;
+    // What the tray and the readings panel show now, so that only changes are passed on.
+    std::optional<std::pair<std::optional<int>, bool>> m_shownTrayPicture;
+    QString m_shownToolTip;
+    bool m_shownStale = false;
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;

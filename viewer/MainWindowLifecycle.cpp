@@ -62,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock = new QTimer(this);
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
+    createRecovery();
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);

@@ -1,4 +1,6 @@
+#include "viewer/DownloaderRuns.h"
 #include "viewer/Endpoints.h"
+#include "viewer/RetrySchedule.h"
 #include "viewer/PictureSets.h"
 #include "viewer/LabelText.h"
 #include "viewer/MainWindow.h"
@@ -47,7 +49,7 @@ void MainWindow::onRecordReceived()
     m_forecastLabel->setText(field(9));
     m_statusBar->setPanelText(2, field(8));
     m_linkAddress = field(10);
-    m_trayIcon->setToolTip(hint);
+    m_readingStatus.recordArrived(hint);
     finishRecord();
 }
 
@@ -60,6 +62,9 @@ void MainWindow::finishRecord()
     m_lastRecordAtMs = platform::clockMs();
     setLabelText(m_ageLabel, QStringLiteral("0"));
     m_updateButton->setEnabled(true);
+    m_downloads->recordArrived();
+    m_retry->reset();
+    showReadingState();
 }
 
 void MainWindow::showWind(const QString &direction, const QString &speed)
@@ -84,9 +89,9 @@ void MainWindow::showTemperature(const QString &text)
         return;
     }
     const int t = *celsius;
-    const platform::ImageList &set = t < 0 ? m_frostTrayPictures : m_warmTrayPictures;
-    const qint64 index = qAbs(qint64(t));
-    m_trayIcon->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
+    m_trayCelsius = t;
+    // Every temperature loads the tray picture anew, the same one too.
+    m_shownTrayPicture.reset();
     setLabelText(m_temperatureLabel, text + QStringLiteral("°C"));
     m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
 }
