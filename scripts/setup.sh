@@ -7,8 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 packages=(cmake make g++ pkg-config fonts-dejavu-core
-          qt6-base-dev qt6-webengine-dev libcurl4-openssl-dev ca-certificates
-          xvfb xauth dbus dbus-x11 xclip tinyproxy)
+          qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite libcurl4-openssl-dev ca-certificates
+          xvfb xauth dbus dbus-x11 xclip tinyproxy sqlite3)
 
 missing=()
 for package in "${packages[@]}"; do

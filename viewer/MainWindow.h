@@ -7,11 +7,13 @@
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class AboutDialog;
 class DownloaderRuns;
+class HistoryStore;
 class RetrySchedule;
 class QAction;
 class QCheckBox;
@@ -123,6 +125,13 @@ private:
     void showReadingState();
     void onUpdateFailed();
 
+    // The history of readings, its graph and its export.
+    void createHistory();
+    void keepInHistory(const QString &record);
+    QString historyStation();
+    QByteArray drawProgramPage(const QString &name);
+    void exportHistory();
+
     // The page view.
     void onPageChosen();
     void onRefreshIntervalChanged();
@@ -182,8 +191,8 @@ private:
 
     // Menus.
     QMenu *m_programMenu, *m_helpMenu, *m_trayMenu;
-    QAction *m_updateAction, *m_forecastPageAction, *m_temperatureGraphAction, *m_stationMapAction,
-        *m_temperatureRecordsAction, *m_compactModeAction, *m_settingsAction, *m_quitAction;
+    QAction *m_updateAction, *m_forecastPageAction, *m_temperatureGraphAction, *m_exportHistoryAction,
+        *m_stationMapAction, *m_temperatureRecordsAction, *m_compactModeAction, *m_settingsAction, *m_quitAction;
     QAction *m_helpContentsAction, *m_helpIndexAction, *m_onlineManualAction, *m_portalAction, *m_homepageAction,
         *m_thanksAction, *m_onlineStationsAction, *m_aboutAction;
     QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
@@ -199,6 +208,8 @@ private:
     DownloaderRuns *m_downloads;
     RetrySchedule *m_retry;
     platform::SleepWatcher *m_sleepWatcher;
+    std::unique_ptr<HistoryStore> m_history;
+    QFileDialog *m_exportDialog;
 
     // State.
     QWidget *m_client;
@@ -213,6 +224,8 @@ private:
     std::optional<std::pair<std::optional<int>, bool>> m_shownTrayPicture;
     QString m_shownToolTip;
     bool m_shownStale = false;
+    // The station of the last record, whose history the graph and the export show.
+    QString m_historyStation;
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;

@@ -1,5 +1,6 @@
 #include "viewer/PictureSets.h"
 #include "viewer/AboutDialog.h"
+#include "viewer/HistoryStore.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
     createRecovery();
+    createHistory();
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);

@@ -34,6 +34,7 @@ void MainWindow::createMenus()
     makeDefault(m_updateAction);
     m_forecastPageAction = item(m_programMenu, "forecastPageAction", QStringLiteral("Předpověď počasí"));
     m_temperatureGraphAction = item(m_programMenu, "temperatureGraphAction", QStringLiteral("Graf teplot"));
+    m_exportHistoryAction = item(m_programMenu, "exportHistoryAction", QStringLiteral("Uložit historii jako CSV…"));
     m_stationMapAction = item(m_programMenu, "stationMapAction", QStringLiteral("Mapa ovzdušáků"));
     m_temperatureRecordsAction = item(m_programMenu, "temperatureRecordsAction", QStringLiteral("Teplotní rekordy"));
     m_programMenu->addSeparator();

@@ -51,6 +51,7 @@ void MainWindow::onRecordReceived()
     m_linkAddress = field(10);
     m_readingStatus.recordArrived(hint);
     finishRecord();
+    keepInHistory(record);
 }
 
 // The edit is ready for the next delivery, and the update cycle runs again.

@@ -3,14 +3,18 @@
 #include "platform/web/ProgramPages.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 // QTEST_MAIN for tests that show a web view: the view shares its graphics
 // context and knows the program's own pages, both of which must be set up
-// before the application exists.
+// before the application exists. What the program keeps in the user's data
+// folder (the history) goes to a folder of the test run's own.
 #define WIDGET_TEST_MAIN(TestObject)                                   \
     int main(int argc, char *argv[])                                   \
     {                                                                  \
+        QTemporaryDir dataHome;                                        \
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());       \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);    \
         platform::registerProgramPageScheme();                         \
         QApplication application(argc, argv);                          \

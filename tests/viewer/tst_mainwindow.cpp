@@ -247,6 +247,7 @@ void tst_MainWindow::menus_data()
                              << QList<MenuItem>{{QStringLiteral("Aktualizovat ovzdušák"), Qt::Key_F5, true},
                                                 {QStringLiteral("Předpověď počasí")},
                                                 {QStringLiteral("Graf teplot")},
+                                                {QStringLiteral("Uložit historii jako CSV…")},
                                                 {QStringLiteral("Mapa ovzdušáků")},
                                                 {QStringLiteral("Teplotní rekordy")},
                                                 {QStringLiteral("-")},
