@@ -23,6 +23,7 @@ class QToolButton;
 namespace platform {
 class Pie;
 class StatusBar;
+class TrayIcon;
 class Timer;
 class UpDown;
 class WebBrowser;
@@ -176,7 +177,7 @@ private:
     QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
 
     // Non-visual components.
-    QSystemTrayIcon *m_trayIcon;
+    platform::TrayIcon *m_trayIcon;
     QFileDialog *m_downloaderDialog;
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;

@@ -1,6 +1,7 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/TrayIcon.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -83,7 +84,7 @@ void MainWindow::createTrayIcon()
         action->setShortcutContext(Qt::WidgetShortcut);
     connect(m_trayQuitAction, &QAction::triggered, this, platform::guarded([this] { requestClose(); }));
 
-    m_trayIcon = new QSystemTrayIcon(m_warmTrayPictures.icon(0), this);
+    m_trayIcon = new platform::TrayIcon(m_warmTrayPictures.icon(0), this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setToolTip(QStringLiteral("Ovzdušák2"));
     m_trayIcon->setContextMenu(m_trayMenu);

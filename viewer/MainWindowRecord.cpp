@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QLabel>
 #include <QLineEdit>
