@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 
 namespace platform {
+class ExecutablesFilter;
 class Pie;
 class StatusBar;
 class TrayIcon;
@@ -179,6 +180,7 @@ private:
     // Non-visual components.
     platform::TrayIcon *m_trayIcon;
     QFileDialog *m_downloaderDialog;
+    platform::ExecutablesFilter *m_executablesFilter;
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;
     platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;
