@@ -2,6 +2,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowShortcutsFirst.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -63,6 +64,7 @@ void MainWindow::createMenus()
     m_onlineStationsAction = item(m_helpMenu, "onlineStationsAction", QStringLiteral("Online ovzdušáky"));
     m_aboutAction =
         item(m_helpMenu, "aboutAction", QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A));
+    new platform::WindowShortcutsFirst(this, {m_aboutAction->shortcut()});
 
     connect(m_quitAction, &QAction::triggered, this, platform::guarded([this] { requestClose(); }));
 }
