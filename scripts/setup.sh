@@ -8,7 +8,7 @@ build=${BUILD_DIR:-$root/build}
 
 packages=(cmake make g++ pkg-config fonts-dejavu-core
           qt6-base-dev qt6-webengine-dev libcurl4-openssl-dev ca-certificates
-          xvfb xauth dbus dbus-x11 xclip tinyproxy trayer)
+          xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+#include "viewer/ApplicationSetup.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
@@ -10,11 +11,7 @@ int main(int argc, char *argv[])
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
-    // The tray icon outlives hidden windows and closed boxes; the program
-    // ends when the main window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
+    configureApplication();
 
     int status = 0;
     const bool ran = platform::runGuarded([&] {
