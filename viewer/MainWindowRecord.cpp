@@ -32,9 +32,9 @@ constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 void MainWindow::onRecordReceived()
 {
-    const QString record = m_recordEdit->text();
-    if (record == kReady)
+    if (m_recordEdit->text() == kReady)
         return;
+    const QString record = withoutLineEnd(m_recordEdit->text());
     const auto field = [&record](int n) { return extractField(record, u'|', n); };
 
     m_statusBar->setPanelText(1, platform::nowText());
