@@ -4,7 +4,18 @@
 
 namespace platform {
 
-Pie::Pie(QWidget *parent) : QWidget(parent) {}
+namespace {
+
+// From one colour towards another by a fraction of 255.
+QColor blend(const QColor &from, const QColor &to, int towards)
+{
+    const auto channel = [towards](int a, int b) { return a + (b - a) * towards / 255; };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
+} // namespace
+
+Pie::Pie(QWidget *parent) : QWidget(parent) { }
 
 void Pie::setAngles(int start, int end)
 {
@@ -19,8 +30,10 @@ void Pie::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::gray));
-    painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
+    // Silver with a grey outline on white; in any colour scheme a shade
+    // between the background and the text, so texts over it stay readable.
+    painter.setPen(QPen(blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0x5F)));
+    painter.setBrush(blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0x3F));
     // Angles go in sixteenths of a degree. The sector always runs counter-
     // clockwise from the start to the end angle, the shorter or the longer
     // way round as the angles say; whole turns change nothing drawn.

@@ -21,8 +21,7 @@ bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
         || qstrcmp(watched->metaObject()->className(), "QSystemTrayIconSys") != 0)
         return QSystemTrayIcon::eventFilter(watched, event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(toolTip()),
-                       static_cast<QWidget *>(watched));
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(toolTip()), static_cast<QWidget *>(watched));
     return true;
 }
 

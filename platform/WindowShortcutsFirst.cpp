@@ -6,7 +6,7 @@
 namespace platform {
 
 WindowShortcutsFirst::WindowShortcutsFirst(QWidget *window, QList<QKeySequence> keys)
-    : QObject(window), m_window(window), m_keys(std::move(keys))
+      : QObject(window), m_window(window), m_keys(std::move(keys))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }

@@ -6,9 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
-packages=(cmake make g++ pkg-config fonts-dejavu-core
+packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           qt6-base-dev qt6-webengine-dev libcurl4-openssl-dev ca-certificates
-          xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer)
+          xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer qt6ct)
 
 missing=()
 for package in "${packages[@]}"; do

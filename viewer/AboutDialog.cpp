@@ -51,7 +51,10 @@ void fitBefore(QLabel *label, int right)
     label->adjustSize();
 }
 
+// The panel is white in every colour scheme, so each of its texts brings its
+// own colour, dark enough to read on white.
 const QColor kLinkBlue(0x00, 0x00, 0xff);
+const QColor kDedicationRed(0xc0, 0x00, 0x00);
 
 } // namespace
 
@@ -102,7 +105,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_portalLogo->resize(kPortalPictureSize);
 
     m_dedicationLink =
-        label(m_linksPanel, "dedicationLink", QStringLiteral("Věnováno přírodě"), 81, 136, QColor(0xff, 0x00, 0x00));
+        label(m_linksPanel, "dedicationLink", QStringLiteral("Věnováno přírodě"), 81, 136, kDedicationRed);
     m_dedicationLink->resize(103, 17);
     m_dedicationLink->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_dedicationLink->setAlignment(Qt::AlignCenter);
@@ -112,8 +115,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_mailLink = label(m_linksPanel, "mailLink", QUrl(kAuthorMail).path(), 206, 136, kLinkBlue);
     for (QLabel *link : {m_personalSiteLink, m_portalLink, m_mailLink})
         fitBefore(link, m_linksPanel->contentsRect().right() + 1);
-    m_forecastSourceLabel =
-        label(m_linksPanel, "forecastSourceLabel", QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172);
+    m_forecastSourceLabel = label(m_linksPanel, "forecastSourceLabel",
+                                  QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172, Qt::black);
     m_forecastProviderLink =
         label(m_linksPanel, "forecastProviderLink", QStringLiteral("Prognosty"), 212, 172, kLinkBlue);
     m_forecastProviderLink->setAutoFillBackground(true);

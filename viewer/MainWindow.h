@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 
 namespace platform {
+class ElidingComboBox;
 class ExecutablesFilter;
 class Pie;
 class StatusBar;
@@ -105,8 +106,10 @@ private:
     void startUpdate();
     void giveUpWaiting();
     void showAge();
+    void showReading(QLabel *value, const QString &text);
+    void showStationName(const QString &name);
     void showTemperature(const QString &field);
-    void showWind(const QString &direction, const QString &speed);
+    void showWind(const QString &wind, const QString &direction);
     void finishRecord();
     void onStatusBarHover(int x);
     void onStatusBarPressed(int x);
@@ -134,7 +137,7 @@ private:
     QLineEdit *m_updateIntervalEdit, *m_forecastIntervalEdit, *m_webcamIntervalEdit;
     platform::UpDown *m_updateIntervalArrows, *m_forecastIntervalArrows, *m_webcamIntervalArrows;
     QGroupBox *m_sourcesGroup;
-    QComboBox *m_stationCombo, *m_pageCombo;
+    platform::ElidingComboBox *m_stationCombo, *m_pageCombo;
     QToolButton *m_updateButton, *m_pageRefreshButton;
 
     // Readings panel.
@@ -147,6 +150,14 @@ private:
     QLabel *m_ageCaption, *m_ageLabel;
     QLabel *m_startedCaption, *m_startedLabel;
     QWidget *m_hoverArea;
+    // Each value label beside its caption, and the value's designed left edge.
+    struct ReadingRow
+    {
+        QLabel *caption;
+        QLabel *value;
+        int valueLeft;
+    };
+    QList<ReadingRow> m_readingRows;
 
     // Bottom and middle.
     platform::StatusBar *m_statusBar;
@@ -195,6 +206,8 @@ private:
     bool m_shown = false;
     bool m_firstPaint = true;
     bool m_minimized = false;
+    // The whole forecast sentence; the label shows what fits of it.
+    QString m_forecast;
     QString m_linkAddress;
     QString m_stationParameters;
     int m_tickCount = 0;

@@ -1,4 +1,5 @@
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/AboutDialog.h"
 #include "viewer/MainWindow.h"
 
@@ -11,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -81,10 +84,16 @@ void MainWindow::alignControls()
     const int height = m_client->height();
     m_topPanel->setGeometry(0, 0, width, kTopPanelHeight);
     m_statusBar->setGeometry(0, height - kStatusBarHeight, width, kStatusBarHeight);
-    m_forecastLabel->setGeometry(0, height - kStatusBarHeight - kForecastHeight, width, kForecastHeight);
+    // A forecast longer than its two lines takes room from the page above it,
+    // up to half of that room.
+    const int forecastRoom = qMax(kForecastHeight, (height - kTopPanelHeight - kStatusBarHeight) / 2);
+    m_forecastLabel->resize(width, m_forecastLabel->height());
+    fitWrappedText(m_forecastLabel, m_forecast, forecastRoom);
+    const int forecastHeight = qBound(kForecastHeight, m_forecastLabel->heightForWidth(width), forecastRoom);
+    m_forecastLabel->setGeometry(0, height - kStatusBarHeight - forecastHeight, width, forecastHeight);
     if (m_webViewAligned) {
         m_webView->setGeometry(0, kTopPanelHeight, width,
-                               qMax(0, height - kTopPanelHeight - kForecastHeight - kStatusBarHeight));
+                               qMax(0, height - kTopPanelHeight - forecastHeight - kStatusBarHeight));
         m_webView->raise();
     }
 }
@@ -159,8 +168,7 @@ void MainWindow::runStartUpSequence()
     setWindowTitle(QStringLiteral("Ovzdušák2"));
     m_webViewAligned = true;
     alignControls();
-    m_startedLabel->setText(platform::nowText());
-    m_startedLabel->adjustSize();
+    showReading(m_startedLabel, platform::nowText());
     fillLists();
     loadSettings();
 }

@@ -7,6 +7,8 @@
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>

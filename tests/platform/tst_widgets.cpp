@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QLabel>
 #include <QtMath>
 
 using namespace platform;
@@ -123,12 +124,29 @@ void tst_Widgets::upDownStepsOnlyWithinItsRange()
 void tst_Widgets::statusBarPanels()
 {
     StatusBar bar({110, 110});
+    bar.resize(451, 19);
+    bar.show();
     QCOMPARE(bar.panelCount(), 3);
+    // At their designed widths the panels leave the last one from x 220 on.
+    QCOMPARE(bar.lastPanelLeft(), 220);
     bar.setPanelText(2, QStringLiteral("Odkaz"));
     bar.setPanelText(3, QStringLiteral("beyond the last panel"));
     QCOMPARE(bar.panelText(2), QStringLiteral("Odkaz"));
     QCOMPARE(bar.panelText(0), QString());
     QCOMPARE(bar.panelText(3), QString());
+
+    // A date that needs more than its panel widens it; the last panel elides
+    // what it cannot show and offers the whole text as its tooltip.
+    const QString date = QStringLiteral("Wednesday, 16 December 2026 04:13:59 PM");
+    bar.setPanelText(0, date);
+    QVERIFY(bar.panelRect(0).width() >= bar.fontMetrics().horizontalAdvance(date));
+    QCOMPARE(bar.lastPanelLeft(), bar.panelRect(1).right() + 1 + 2);
+    const QString link = QString(80, u'x');
+    bar.setPanelText(2, link);
+    const auto *last = bar.findChild<QLabel *>(QStringLiteral("panel3"));
+    QVERIFY(last->text().endsWith(QChar(0x2026)));
+    QCOMPARE(last->toolTip(), link);
+    QCOMPARE(last->accessibleName(), link);
 }
 
 QTEST_MAIN(tst_Widgets)

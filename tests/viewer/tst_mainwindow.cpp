@@ -1,6 +1,7 @@
 #include "viewer/AboutDialog.h"
 #include "viewer/ApplicationSetup.h"
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
@@ -176,7 +177,12 @@ void tst_MainWindow::controlsAtTheirPlaces()
     auto *control = m_created->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), place);
+    // At its place; larger only where its text needs it.
+    QCOMPARE(control->pos(), place.topLeft());
+    QVERIFY2(control->width() >= place.width() && control->height() >= place.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(control->width()).arg(control->height())));
+    if (control->width() > place.width() || control->height() > place.height())
+        QVERIFY(control->sizeHint().width() > place.width() || control->sizeHint().height() > place.height());
     QCOMPARE(textOf(control), text);
 }
 
@@ -222,11 +228,15 @@ void tst_MainWindow::startUpSequence()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Ovzdušák2"));
     QCOMPARE(m_window->centralWidget()->size(), QSize(451, 416));
-    // The web view fills the middle and covers the settings panel.
-    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 451, 416 - 87 - 31 - 19));
+    // The web view fills the middle, down to the forecast (its two lines may
+    // need a pixel more than designed), and covers the settings panel.
+    const QRect forecast = control<QLabel>(m_window, "forecastLabel")->geometry();
+    QCOMPARE(forecast.bottom(), 416 - 19 - 1);
+    QVERIFY(forecast.height() >= 31 && forecast.height() < 3 * 16);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 451, forecast.top() - 87));
     QWidget *atButton = m_window->centralWidget()->childAt(control<QPushButton>(m_window, "saveButton")->geometry().center());
     QVERIFY(atButton == control<platform::WebBrowser>(m_window, "webView") || control<platform::WebBrowser>(m_window, "webView")->isAncestorOf(atButton));
-    const QString started = control<QLabel>(m_window, "startedLabel")->text();
+    const QString started = wholeText(control<QLabel>(m_window, "startedLabel"));
     QVERIFY2(started >= m_startText && started <= platform::nowText(), qPrintable(started));
 }
 
@@ -237,8 +247,10 @@ void tst_MainWindow::layoutFollowsTheWindowSize()
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(551, 476));
     QCOMPARE(control<QFrame>(m_window, "topPanel")->geometry(), QRect(0, 0, 551, 87));
     QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->geometry(), QRect(0, 476 - 19, 551, 19));
-    QCOMPARE(control<QLabel>(m_window, "forecastLabel")->geometry(), QRect(0, 476 - 19 - 31, 551, 31));
-    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 551, 476 - 87 - 31 - 19));
+    const QRect forecast = control<QLabel>(m_window, "forecastLabel")->geometry();
+    QCOMPARE(forecast, QRect(0, 476 - 19 - forecast.height(), 551, forecast.height()));
+    QVERIFY(forecast.height() >= 31);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 551, forecast.top() - 87));
     m_window->resize(before);
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(451, 416));
 }
