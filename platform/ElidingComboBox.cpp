@@ -1,5 +1,7 @@
 #include "platform/ElidingComboBox.h"
 
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -16,6 +18,15 @@ QString ElidingComboBox::shownText() const
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width());
+}
+
+void ElidingComboBox::showPopup()
+{
+    const int wanted = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : wanted;
+    view()->setMinimumWidth(qMin(wanted, screenWidth));
+    QComboBox::showPopup();
 }
 
 void ElidingComboBox::paintEvent(QPaintEvent *)

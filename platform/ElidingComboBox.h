@@ -15,6 +15,9 @@ public:
     // The current text as the box shows it.
     QString shownText() const;
 
+    // The open list is as wide as its longest entry, up to the screen's width.
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,4 +1,5 @@
 #include "platform/ImageList.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/Pie.h"
 #include "platform/StatusBar.h"
 #include "platform/UpDown.h"
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QtMath>
 
@@ -45,6 +47,7 @@ private slots:
     void upDownStepsOnlyWithinItsRange_data();
     void upDownStepsOnlyWithinItsRange();
     void statusBarPanels();
+    void listShowsItsTextElidedAndWhole();
 };
 
 void tst_Widgets::pieDrawsTheSectorBetweenItsAngles_data()
@@ -147,6 +150,28 @@ void tst_Widgets::statusBarPanels()
     QVERIFY(last->text().endsWith(QChar(0x2026)));
     QCOMPARE(last->toolTip(), link);
     QCOMPARE(last->accessibleName(), link);
+}
+
+// A list narrower than its entry shows it shortened, with the whole text as
+// its tooltip, and opens wide enough for the whole entry.
+void tst_Widgets::listShowsItsTextElidedAndWhole()
+{
+    ElidingComboBox list;
+    const QString entry = QStringLiteral("Ostrava-Poruba, Hlavní třída 17. listopadu");
+    list.addItems({QStringLiteral("Brno"), entry});
+    list.resize(129, 21);
+    list.show();
+    QCOMPARE(list.shownText(), QStringLiteral("Brno"));
+    QCOMPARE(list.toolTip(), QString());
+
+    list.setCurrentIndex(1);
+    QVERIFY(list.shownText().endsWith(QChar(0x2026)));
+    QVERIFY(entry.startsWith(list.shownText().chopped(1)));
+    QCOMPARE(list.toolTip(), entry);
+
+    list.showPopup();
+    QVERIFY(list.view()->width() >= list.fontMetrics().horizontalAdvance(entry));
+    list.hidePopup();
 }
 
 QTEST_MAIN(tst_Widgets)
