@@ -1,5 +1,6 @@
 #include "viewer/MainWindow.h"
 
+#include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
 #include "platform/windowtext/WindowPublisher.h"
 
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
 {
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
     QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
     // The tray icon outlives hidden windows and closed boxes; the program
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     int status = 0;
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
-        QObject::connect(&window, &MainWindow::closed, &application, &QApplication::quit);
+        QObject::connect(&window, &MainWindow::closed, application.get(), &QApplication::quit);
         // Records arrive as the new text of the window's edit "Pocasi".
         platform::WindowPublisher publisher;
         publisher.addWindow(&window);
