@@ -2,6 +2,7 @@
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
+#include "platform/StockTexts.h"
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
+    platform::installCzechStockTexts();
     QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
     // The tray icon outlives hidden windows and closed boxes; the program
