@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 
 namespace platform {
+class FrameWatcher;
 class Pie;
 class StatusBar;
 class Timer;
@@ -121,6 +122,8 @@ private:
     void onReadingsHovered();
     void setOpacityValue(int alpha);
     void resizeFrameTo(QSize outer);
+    void fitFrame();
+    void alignCompactReadings(int clientHeight);
     void setFrameFlags(Qt::WindowFlags flags);
 
     // Top panel.
@@ -198,5 +201,12 @@ private:
     int m_hoverTick = 0;
     bool m_webcam = false;
     bool m_translucent = false;
+    // The layout of compact mode is in place (the check mark follows later).
+    bool m_compactLayout = false;
+    // The whole window's size as the mode wants it, fitted again whenever the frame changes.
+    std::optional<QSize> m_outerSize;
+    platform::FrameWatcher *m_frameWatcher;
+    // The readings' own sizes, from before compact mode stretched them.
+    QSize m_readingsSize, m_hoverSize;
     int m_alpha = 255;
 };

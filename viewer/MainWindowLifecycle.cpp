@@ -3,6 +3,7 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
+#include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock = new QTimer(this);
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
+    m_frameWatcher = new platform::FrameWatcher(this);
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);
@@ -86,6 +88,7 @@ void MainWindow::alignControls()
                                qMax(0, height - kTopPanelHeight - kForecastHeight - kStatusBarHeight));
         m_webView->raise();
     }
+    alignCompactReadings(height);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -151,6 +154,7 @@ void MainWindow::connectHandlers()
                 toggleCompactMode();
             }));
     m_hoverArea->installEventFilter(this);
+    connect(m_frameWatcher, &platform::FrameWatcher::frameChanged, this, guarded([this] { fitFrame(); }));
 }
 
 void MainWindow::runStartUpSequence()
