@@ -8,7 +8,8 @@ build=${BUILD_DIR:-$root/build}
 
 packages=(cmake make g++ pkg-config fonts-dejavu-core
           qt6-base-dev qt6-webengine-dev qt6-translations-l10n libxcb1-dev libcurl4-openssl-dev ca-certificates
-          xvfb xauth dbus dbus-x11 xclip tinyproxy openbox)
+          xvfb xauth dbus dbus-x11 xclip tinyproxy openbox
+          weston qt6-wayland)
 
 missing=()
 for package in "${packages[@]}"; do
