@@ -56,6 +56,13 @@ public:
     int tickCount() const { return m_tickCount; }
     bool isWaitingForRecord() const;
 
+    // Closes the window as the desktop session ends: through the same path
+    // as "Konec", but a save that fails is reported on standard error and the
+    // window closes all the same.
+    void closeForSessionEnd();
+    // False when the settings should have been saved at the close and could not be.
+    bool savedAtClose() const { return m_savedAtClose; }
+
 Q_SIGNALS:
     // The window has closed for good; the program ends.
     void closed();
@@ -195,6 +202,9 @@ private:
     bool m_shown = false;
     bool m_firstPaint = true;
     bool m_minimized = false;
+    bool m_endingSession = false;
+    bool m_closed = false;
+    bool m_savedAtClose = true;
     QString m_linkAddress;
     QString m_stationParameters;
     int m_tickCount = 0;

@@ -222,12 +222,26 @@ void MainWindow::requestClose()
     close();
 }
 
+// A session that ends leaves no one to answer an error box, and the session
+// manager would end a program that hangs on to its window anyway: a save that
+// fails then goes to standard error and the window closes all the same.
+void MainWindow::closeForSessionEnd()
+{
+    if (m_closed)
+        return;
+    m_endingSession = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!platform::runGuarded([this] { onCloseRequested(); })) {
+    if (m_endingSession) {
+        m_savedAtClose = platform::runUnattended([this] { onCloseRequested(); });
+    } else if (!platform::runGuarded([this] { onCloseRequested(); })) {
         event->ignore();
         return;
     }
+    m_closed = true;
     QMainWindow::closeEvent(event);
     m_trayIcon->hide();
     emit closed();

@@ -2,6 +2,7 @@
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
+#include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
 #include "platform/windowtext/WindowPublisher.h"
 
@@ -23,11 +24,16 @@ int main(int argc, char *argv[])
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
         QObject::connect(&window, &MainWindow::closed, application.get(), &QApplication::quit);
+        // Logout, termination signals and the session manager close the window as "Konec" does.
+        platform::SessionEnd sessionEnd;
+        QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &window, &MainWindow::closeForSessionEnd);
         // Records arrive as the new text of the window's edit "Pocasi".
         platform::WindowPublisher publisher;
         publisher.addWindow(&window);
         window.show();
         status = QApplication::exec();
+        if (!window.savedAtClose())
+            status = 1;
     });
     return ran ? status : 1;
 }
