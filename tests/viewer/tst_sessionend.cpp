@@ -1,9 +1,12 @@
+#include "tests/support/TrayHost.h"
+
 #include <QDBusConnection>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -46,10 +49,12 @@ private slots:
     void init();
     void signalClosesThroughTheClosePath_data();
     void signalClosesThroughTheClosePath();
+    void sessionManagerLogoutClosesThroughTheClosePath_data();
+    void sessionManagerLogoutClosesThroughTheClosePath();
     void failedSaveIsReportedAndTheProgramEnds();
 
 private:
-    void start(const QByteArray &settings);
+    void start(const QByteArray &settings, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QByteArray settings() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -66,13 +71,14 @@ void tst_SessionEnd::init()
 
 // Started and past its start-up: the settings are loaded, offline mode
 // shows in the caption.
-void tst_SessionEnd::start(const QByteArray &contents)
+void tst_SessionEnd::start(const QByteArray &contents, const QProcessEnvironment &environment)
 {
     QFile file(m_folder->filePath(QStringLiteral("ovzdusak2.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(contents), contents.size());
     file.close();
     m_program->setWorkingDirectory(m_folder->path());
+    m_program->setProcessEnvironment(environment);
     m_program->start(m_folder->filePath(QStringLiteral("ovzdusak2")), {});
     QVERIFY(m_program->waitForStarted());
     const QString service = QStringLiteral("local.WindowText.p%1").arg(m_program->processId());
@@ -115,6 +121,51 @@ void tst_SessionEnd::signalClosesThroughTheClosePath()
     } else {
         QCOMPARE(settings(), initial);
     }
+}
+
+void tst_SessionEnd::sessionManagerLogoutClosesThroughTheClosePath_data()
+{
+    QTest::addColumn<bool>("inTray");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("window in the tray") << true;
+}
+
+// A logout under an X11 session manager: it asks the program to save itself
+// for a shutdown, then to die. A window in the tray is hidden, which Qt's own
+// handling of the request passes over.
+void tst_SessionEnd::sessionManagerLogoutClosesThroughTheClosePath()
+{
+    QFETCH(bool, inTray);
+    std::unique_ptr<TrayHost> trayHost;
+    if (inTray) {
+        trayHost = std::make_unique<TrayHost>();
+        QVERIFY(trayHost->isRunning());
+    }
+    QProcess manager;
+    manager.start(QStringLiteral(TEST_BIN_DIR "/session-manager"), {});
+    QVERIFY(manager.waitForReadyRead(10000));
+    const QByteArray address = manager.readLine().trimmed();
+    QVERIFY2(address.startsWith("address "), address.constData());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.mid(8)));
+
+    start(QByteArray("[Obecne]\nOffline=1\nStartOvz=0\nSaveExit=1\nStartMin=") + (inTray ? "1" : "0") + '\n', environment);
+    if (QTest::currentTestFailed())
+        return;
+    if (inTray)
+        QTRY_COMPARE(trayHost->items().size(), 1);
+    QByteArray steps;
+    QTRY_VERIFY2_WITH_TIMEOUT((steps += manager.readAllStandardOutput()).contains("registered"), steps.constData(), 10000);
+    manager.write("logout\n");
+    QVERIFY(manager.waitForBytesWritten(5000));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_program->state() == QProcess::NotRunning,
+                              (steps += manager.readAllStandardOutput()).constData(), 20000);
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
+    QVERIFY2(settings().contains("[TinyOvz]") && settings().contains("Alpha="), settings().constData());
+
+    manager.closeWriteChannel();
+    QVERIFY(manager.waitForFinished(10000));
 }
 
 // Nobody is there to answer a box: the reason goes to standard error, the
