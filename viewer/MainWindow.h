@@ -130,6 +130,7 @@ private:
     void setOpacityValue(int alpha);
     void resizeFrameTo(QSize outer);
     void fitFrame();
+    void onFrameChanged();
     void alignCompactReadings(int clientHeight);
     void setFrameFlags(Qt::WindowFlags flags);
 
@@ -213,8 +214,10 @@ private:
     bool m_translucent = false;
     // The layout of compact mode is in place (the check mark follows later).
     bool m_compactLayout = false;
-    // The whole window's size as the mode wants it, fitted again whenever the frame changes.
+    // The whole window's size as the mode wants it, and the size inside the
+    // frame that it last came to.
     std::optional<QSize> m_outerSize;
+    QSize m_fittedSize;
     platform::FrameWatcher *m_frameWatcher;
     // The readings' own sizes, from before compact mode stretched them.
     QSize m_readingsSize, m_hoverSize;

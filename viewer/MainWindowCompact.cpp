@@ -85,26 +85,30 @@ void MainWindow::setFrameFlags(Qt::WindowFlags flags)
 // Sizes are of the whole window, frame included. The window manager frames a
 // window anew after its kind changed, and says so only later (the title bar
 // of a tool window is lower, and at a scale factor above 1 the frame takes
-// fewer of the program's pixels): each time the frame changes, the size is
-// fitted again.
+// fewer of the program's pixels): when the frame changes, the size is fitted
+// again, unless the user has sized or maximised the window since.
 void MainWindow::resizeFrameTo(QSize outer)
 {
     m_outerSize = outer;
     fitFrame();
 }
 
+void MainWindow::onFrameChanged()
+{
+    if (m_outerSize && (m_compactLayout || (size() == m_fittedSize && !isMaximized() && !isFullScreen())))
+        fitFrame();
+}
+
 void MainWindow::fitFrame()
 {
-    if (!m_outerSize)
-        return;
     const QMarginsF frame = m_frameWatcher->frame();
-    const QSize inner = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
+    m_fittedSize = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
     if (m_compactLayout) {
-        setFixedSize(inner);
+        setFixedSize(m_fittedSize);
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(inner);
+        resize(m_fittedSize);
     }
     alignControls();
 }

@@ -154,7 +154,7 @@ void MainWindow::connectHandlers()
                 toggleCompactMode();
             }));
     m_hoverArea->installEventFilter(this);
-    connect(m_frameWatcher, &platform::FrameWatcher::frameChanged, this, guarded([this] { fitFrame(); }));
+    connect(m_frameWatcher, &platform::FrameWatcher::frameChanged, this, guarded([this] { onFrameChanged(); }));
 }
 
 void MainWindow::runStartUpSequence()
