@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/HandlerGuard.h"
+
 #include <QGuiApplication>
 #include <QSet>
 #include <QWidget>
@@ -26,7 +28,7 @@ void reportRefusedWindowStyle(const QString &what)
     if (reported.contains(what))
         return;
     reported.insert(what);
-    qWarning("%s: %s", qUtf8Printable(QGuiApplication::applicationDisplayName()), qUtf8Printable(what));
+    qWarning("%s: %s", qUtf8Printable(applicationTitle()), qUtf8Printable(what));
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ bool windowSystemTakesWindowStyles();
 void setWindowOpacity(QWidget *window, qreal level);
 
 // Tells on standard error, once per run, that the window system refused a
-// wish of the program: "<program>: <what>".
+// wish of the program: "<application title>: <what>".
 void reportRefusedWindowStyle(const QString &what);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StatusBar.h"
+#include "platform/TrayIcon.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 

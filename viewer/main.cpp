@@ -1,3 +1,4 @@
+#include "viewer/ApplicationSetup.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/GraphicalSession.h"
@@ -14,11 +15,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
     platform::installCzechStockTexts();
-    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
-    // The tray icon outlives hidden windows and closed boxes; the program
-    // ends when the main window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
+    configureApplication();
 
     int status = 0;
     const bool ran = platform::runGuarded([&] {
