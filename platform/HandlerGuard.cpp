@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <exception>
 
 namespace platform {
@@ -38,6 +39,21 @@ bool runGuarded(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         showErrorBox(QString::fromLocal8Bit(error.what()));
     }
+    return false;
+}
+
+bool runUnattended(const std::function<void()> &handler)
+{
+    QString failure;
+    try {
+        handler();
+        return true;
+    } catch (const Error &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(applicationTitle()), qUtf8Printable(errorBoxText(failure)));
     return false;
 }
 

@@ -23,6 +23,7 @@ class QToolButton;
 namespace platform {
 class ElidingComboBox;
 class ExecutablesFilter;
+class FrameWatcher;
 class Pie;
 class StatusBar;
 class TrayIcon;
@@ -57,6 +58,13 @@ public:
     const QString &stationParameters() const { return m_stationParameters; }
     int tickCount() const { return m_tickCount; }
     bool isWaitingForRecord() const;
+
+    // Closes the window as the desktop session ends: through the same path
+    // as "Konec", but a save that fails is reported on standard error and the
+    // window closes all the same.
+    void closeForSessionEnd();
+    // False when the settings should have been saved at the close and could not be.
+    bool savedAtClose() const { return m_savedAtClose; }
 
 Q_SIGNALS:
     // The window has closed for good; the program ends.
@@ -126,6 +134,9 @@ private:
     void onReadingsHovered();
     void setOpacityValue(int alpha);
     void resizeFrameTo(QSize outer);
+    void fitFrame();
+    void onFrameChanged();
+    void alignCompactReadings(int clientHeight);
     void setFrameFlags(Qt::WindowFlags flags);
 
     // Top panel.
@@ -206,6 +217,9 @@ private:
     bool m_shown = false;
     bool m_firstPaint = true;
     bool m_minimized = false;
+    bool m_endingSession = false;
+    bool m_closed = false;
+    bool m_savedAtClose = true;
     // The whole forecast sentence; the label shows what fits of it.
     QString m_forecast;
     QString m_linkAddress;
@@ -214,5 +228,14 @@ private:
     int m_hoverTick = 0;
     bool m_webcam = false;
     bool m_translucent = false;
+    // The layout of compact mode is in place (the check mark follows later).
+    bool m_compactLayout = false;
+    // The whole window's size as the mode wants it, and the size inside the
+    // frame that it last came to.
+    std::optional<QSize> m_outerSize;
+    QSize m_fittedSize;
+    platform::FrameWatcher *m_frameWatcher;
+    // The readings' own sizes, from before compact mode stretched them.
+    QSize m_readingsSize, m_hoverSize;
     int m_alpha = 255;
 };

@@ -4,6 +4,7 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
+#include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StatusBar.h"
 #include "platform/TrayIcon.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock = new QTimer(this);
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
+    m_frameWatcher = new platform::FrameWatcher(this);
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);
@@ -96,6 +98,7 @@ void MainWindow::alignControls()
                                qMax(0, height - kTopPanelHeight - forecastHeight - kStatusBarHeight));
         m_webView->raise();
     }
+    alignCompactReadings(height);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -161,6 +164,7 @@ void MainWindow::connectHandlers()
                 toggleCompactMode();
             }));
     m_hoverArea->installEventFilter(this);
+    connect(m_frameWatcher, &platform::FrameWatcher::frameChanged, this, guarded([this] { onFrameChanged(); }));
 }
 
 void MainWindow::runStartUpSequence()
@@ -227,12 +231,26 @@ void MainWindow::requestClose()
     close();
 }
 
+// A session that ends leaves no one to answer an error box, and the session
+// manager would end a program that hangs on to its window anyway: a save that
+// fails then goes to standard error and the window closes all the same.
+void MainWindow::closeForSessionEnd()
+{
+    if (m_closed)
+        return;
+    m_endingSession = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!platform::runGuarded([this] { onCloseRequested(); })) {
+    if (m_endingSession) {
+        m_savedAtClose = platform::runUnattended([this] { onCloseRequested(); });
+    } else if (!platform::runGuarded([this] { onCloseRequested(); })) {
         event->ignore();
         return;
     }
+    m_closed = true;
     QMainWindow::closeEvent(event);
     m_trayIcon->hide();
     emit closed();
