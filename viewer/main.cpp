@@ -1,6 +1,7 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/ProgramLayout.h"
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
     // The tray icon outlives hidden windows and closed boxes; the program
     // ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // An installed program gives the user a copy of its lists and settings
+    // first; a failure is shown and the program goes on without them.
+    platform::runGuarded([] { platform::ProgramLayout::current().seedUserFiles(); });
 
     int status = 0;
     const bool ran = platform::runGuarded([&] {
