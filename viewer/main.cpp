@@ -1,4 +1,5 @@
 #include "viewer/MainWindow.h"
+#include "viewer/ProgramIdentity.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/ProgramLayout.h"
@@ -11,8 +12,7 @@ int main(int argc, char *argv[])
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
+    applyProgramIdentity();
     // The tray icon outlives hidden windows and closed boxes; the program
     // ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
