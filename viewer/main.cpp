@@ -6,6 +6,7 @@
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +18,14 @@ int main(int argc, char *argv[])
     // ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Ovzdušák2: aktuální počasí vybrané stanice."));
+    options.addHelpOption();
+    const QCommandLineOption minimized(QStringLiteral("minimized"),
+                                       QStringLiteral("Spustit minimalizovaně do oznamovací oblasti."));
+    options.addOption(minimized);
+    options.process(application);
+
     // An installed program gives the user a copy of its lists and settings
     // first; a failure is shown and the program goes on without them.
     platform::runGuarded([] { platform::ProgramLayout::current().seedUserFiles(); });
@@ -24,6 +33,8 @@ int main(int argc, char *argv[])
     int status = 0;
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
+        if (options.isSet(minimized))
+            window.minimizeAtStart();
         QObject::connect(&window, &MainWindow::closed, &application, &QApplication::quit);
         // Records arrive as the new text of the window's edit "Pocasi".
         platform::WindowPublisher publisher;
