@@ -9,7 +9,8 @@ build=${BUILD_DIR:-$root/build}
 packages=(cmake make g++ pkg-config fonts-dejavu-core
           qt6-base-dev qt6-webengine-dev libcurl4-openssl-dev ca-certificates
           xvfb xauth dbus dbus-x11 xclip tinyproxy
-          librsvg2-bin x11-utils desktop-file-utils libglib2.0-bin)
+          librsvg2-bin scdoc dpkg-dev file lintian desktop-file-utils appstream
+          x11-utils libglib2.0-bin)
 
 missing=()
 for package in "${packages[@]}"; do
