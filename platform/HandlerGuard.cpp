@@ -3,21 +3,30 @@
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <exception>
 
 namespace platform {
 
 namespace {
 
-QString applicationTitle()
+QString &explicitTitle()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return QGuiApplication::applicationDisplayName();
-    return QCoreApplication::applicationName();
+    static QString title;
+    return title;
 }
 
 } // namespace
+
+void setApplicationTitle(const QString &title)
+{
+    explicitTitle() = title;
+}
+
+QString applicationTitle()
+{
+    return explicitTitle().isEmpty() ? QCoreApplication::applicationName() : explicitTitle();
+}
 
 bool runGuarded(const std::function<void()> &handler)
 {

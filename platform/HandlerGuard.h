@@ -18,6 +18,10 @@ auto guarded(Handler handler)
     return [handler = std::move(handler)]() mutable { runGuarded(handler); };
 }
 
+// The title of the standard error box; the application's name until set.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
 // The text the standard error box shows for an error message.
 QString errorBoxText(const QString &message);
 

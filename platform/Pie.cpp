@@ -21,11 +21,15 @@ void Pie::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::gray));
     painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
-    // Angles go in sixteenths of a degree; the span is taken as it comes. Whole
-    // turns change nothing drawn, so large angles are reduced first.
+    // Angles go in sixteenths of a degree. The sector always runs counter-
+    // clockwise from the start to the end angle, the shorter or the longer
+    // way round as the angles say; whole turns change nothing drawn.
     constexpr qint64 fullTurn = 360 * 16;
     const qint64 start = qint64(m_start) * 16 % fullTurn;
-    const qint64 span = qBound(-fullTurn, (qint64(m_end) - m_start) * 16, fullTurn);
+    const qint64 delta = (qint64(m_end) - m_start) * 16;
+    qint64 span = ((delta % fullTurn) + fullTurn) % fullTurn;
+    if (span == 0 && delta != 0)
+        span = fullTurn;
     painter.drawPie(rect().adjusted(0, 0, -1, -1), int(start), int(span));
 }
 

@@ -8,9 +8,9 @@ build=${BUILD_DIR:-$root/build}
 
 packages=(cmake make g++ pkg-config fonts-dejavu-core
           qt6-base-dev qt6-webengine-dev libcurl4-openssl-dev ca-certificates
-          xvfb xauth dbus dbus-x11 xclip tinyproxy
+          xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer
           librsvg2-bin scdoc dpkg-dev file lintian desktop-file-utils appstream
-          x11-utils libglib2.0-bin)
+          libglib2.0-bin)
 
 missing=()
 for package in "${packages[@]}"; do

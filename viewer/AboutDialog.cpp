@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -182,6 +183,14 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AboutDialog::setVisible(bool visible)
+{
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
+    if (visible && owner->screen())
+        move(owner->screen()->availableGeometry().center() - QPoint(width(), height()) / 2);
+    QDialog::setVisible(visible);
 }
 
 // The screen, and with it the pixel density, may differ from one showing to the next.

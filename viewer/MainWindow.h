@@ -21,8 +21,10 @@ class QTimer;
 class QToolButton;
 
 namespace platform {
+class ExecutablesFilter;
 class Pie;
 class StatusBar;
+class TrayIcon;
 class Timer;
 class UpDown;
 class WebBrowser;
@@ -183,8 +185,9 @@ private:
     QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
 
     // Non-visual components.
-    QSystemTrayIcon *m_trayIcon;
+    platform::TrayIcon *m_trayIcon;
     QFileDialog *m_downloaderDialog;
+    platform::ExecutablesFilter *m_executablesFilter;
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;
     platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;

@@ -5,6 +5,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StatusBar.h"
+#include "platform/TrayIcon.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 

@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +32,9 @@ constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 void MainWindow::onRecordReceived()
 {
-    const QString record = m_recordEdit->text();
-    if (record == kReady)
+    if (m_recordEdit->text() == kReady)
         return;
+    const QString record = withoutLineEnd(m_recordEdit->text());
     const auto field = [&record](int n) { return extractField(record, u'|', n); };
 
     m_statusBar->setPanelText(1, platform::nowText());

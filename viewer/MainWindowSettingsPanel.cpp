@@ -4,6 +4,7 @@
 
 #include "platform/AutostartEntry.h"
 #include "platform/Error.h"
+#include "platform/ExecutablesFilter.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramLayout.h"
 #include "platform/Timer.h"
@@ -49,11 +50,11 @@ void MainWindow::hideSettingsPanel()
     alignControls();
 }
 
-// Linux programs carry no extension: "Programy" shows the files that may be run.
+// Linux programs carry no extension: "Programy" lists the files that may be run.
 void MainWindow::browseForDownloader()
 {
     m_downloaderDialog->selectNameFilter(kProgramsFilter);
-    m_downloaderDialog->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    m_executablesFilter->setActive(true);
     if (m_downloaderDialog->exec() == QDialog::Accepted && !m_downloaderDialog->selectedFiles().isEmpty())
         m_downloaderPathEdit->setText(m_downloaderDialog->selectedFiles().constFirst());
 }
@@ -66,12 +67,10 @@ void MainWindow::createDownloaderDialog()
     m_downloaderDialog->setFileMode(QFileDialog::ExistingFile);
     m_downloaderDialog->setNameFilters(
         {kProgramsFilter, QStringLiteral("Skripty (*.sh)"), QStringLiteral("Všechny soubory (*)")});
-    connect(m_downloaderDialog, &QFileDialog::filterSelected, this, [this](const QString &filter) {
-        QDir::Filters shown = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
-        if (filter == kProgramsFilter)
-            shown |= QDir::Executable;
-        m_downloaderDialog->setFilter(shown);
-    });
+    m_executablesFilter = new platform::ExecutablesFilter(m_downloaderDialog);
+    m_downloaderDialog->setProxyModel(m_executablesFilter);
+    connect(m_downloaderDialog, &QFileDialog::filterSelected, this,
+            [this](const QString &filter) { m_executablesFilter->setActive(filter == kProgramsFilter); });
 }
 
 void MainWindow::onOfflineToggled()

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "viewer/ProgramIdentity.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -20,13 +19,4 @@ QIcon programIcon()
     for (const QImage &picture : pictures)
         icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
-}
-
-void applyProgramIdentity()
-{
-    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ovzdusak2"));
-    // Wayland compositors and task switchers find the entry, and its icon, by it.
-    QApplication::setDesktopFileName(kDesktopId);
-    QApplication::setWindowIcon(programIcon());
 }

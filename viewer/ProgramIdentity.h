@@ -10,6 +10,3 @@ inline const QString kIconName = QStringLiteral("ovzdusak2");
 
 // The program's own icon, built in, so that a portable folder has it too.
 QIcon programIcon();
-
-// Names the application and gives each of its windows the program's icon.
-void applyProgramIdentity();

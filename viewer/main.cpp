@@ -1,5 +1,5 @@
+#include "viewer/ApplicationSetup.h"
 #include "viewer/MainWindow.h"
-#include "viewer/ProgramIdentity.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/ProgramLayout.h"
@@ -13,10 +13,7 @@ int main(int argc, char *argv[])
     // The web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    applyProgramIdentity();
-    // The tray icon outlives hidden windows and closed boxes; the program
-    // ends when the main window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
+    configureApplication();
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Ovzdušák2: aktuální počasí vybrané stanice."));

@@ -52,7 +52,10 @@ void tst_Widgets::pieDrawsTheSectorBetweenItsAngles_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<qreal>("inside");
     QTest::addColumn<qreal>("outside");
-    QTest::newRow("initial quarter") << 180 << 90 << 135.0 << 315.0;
+    // From 9 o'clock counter-clockwise round to 12 o'clock: three quarters.
+    QTest::newRow("initial, lower left") << 180 << 90 << 225.0 << 135.0;
+    QTest::newRow("initial, lower right") << 180 << 90 << 315.0 << 135.0;
+    QTest::newRow("initial, upper right") << 180 << 90 << 45.0 << 135.0;
     QTest::newRow("wind from 270") << 262 << 278 << 270.0 << 90.0;
     QTest::newRow("across 3 o'clock, not normalised") << 347 << 363 << 0.0 << 180.0;
     QTest::newRow("negative start") << -8 << 8 << 0.0 << 30.0;

@@ -1,3 +1,5 @@
+#include "viewer/AboutDialog.h"
+#include "viewer/ApplicationSetup.h"
 #include "viewer/PictureSets.h"
 #include "viewer/MainWindow.h"
 
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <memory>
@@ -84,6 +87,7 @@ private slots:
     void trayIcon();
     void minimiseAndRestore_data();
     void minimiseAndRestore();
+    void captionsAsTheWindowSystemShowsThem();
     void closing_data();
     void closing();
     void failedSaveKeepsTheWindowOpen();
@@ -341,6 +345,26 @@ void tst_MainWindow::minimiseAndRestore()
     QVERIFY(m_window->isVisible());
     QCOMPARE(control<platform::Timer>(m_window, "pageRefreshTimer")->enabled(), pageTimerAfterRestore);
     control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(false);
+}
+
+// What the title bars show: the caption alone, nothing appended.
+void tst_MainWindow::captionsAsTheWindowSystemShowsThem()
+{
+    configureApplication();
+    const auto shownCaption = [](const QWidget *window) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                              QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+        xprop.waitForFinished();
+        const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        return line.mid(line.indexOf(u'"') + 1).chopped(1);
+    };
+    QCOMPARE(shownCaption(m_window), QStringLiteral("Ovzdušák2"));
+    auto *about = control<AboutDialog>(m_window, "aboutDialog");
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QCOMPARE(shownCaption(about), QStringLiteral("O programu..."));
+    about->hide();
 }
 
 void tst_MainWindow::closing_data()

@@ -1,4 +1,5 @@
 #include "viewer/AboutDialog.h"
+#include "viewer/ApplicationSetup.h"
 #include "viewer/MainWindow.h"
 #include "viewer/ProgramIdentity.h"
 
@@ -74,7 +75,7 @@ void tst_ProgramIcon::initTestCase()
 {
     m_folder = std::make_unique<ProgramFolder>();
     m_folder->writeSettings("[Obecne]\nStartOvz=0\n");
-    applyProgramIdentity();
+    configureApplication();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -27,6 +27,8 @@ private slots:
 
     void tenFieldRecordUpdatesEveryDisplay();
     void readyTextChangesNothing();
+    void lineEndEndsTheRecord_data();
+    void lineEndEndsTheRecord();
     void thermometerPicture_data();
     void thermometerPicture();
     void trayPicture_data();
@@ -90,6 +92,29 @@ void tst_Record::tenFieldRecordUpdatesEveryDisplay()
 
     QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/kopec"))});
+}
+
+void tst_Record::lineEndEndsTheRecord_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("LF") << "\n";
+    QTest::newRow("CR LF") << "\r\n";
+    QTest::newRow("CR") << "\r";
+}
+
+// Station files end their line; the line end is no part of the last field.
+void tst_Record::lineEndEndsTheRecord()
+{
+    QFETCH(QString, lineEnd);
+    UrlCatcher browser;
+    deliver(QStringLiteral("Kopec|90|2||jasno|4||Odkaz|Zítra jasno.|http://example.org/konec") + lineEnd);
+    QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/konec"))});
+
+    deliver(QStringLiteral("Kopec|90|2||jasno|-7") + lineEnd);
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-7°C"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeFrostTrayPictures().icon(7)));
+    QCOMPARE(thermometer(), pixelsOf(makeThermometerPictures().pixmap(1, m_window->devicePixelRatioF())));
 }
 
 void tst_Record::readyTextChangesNothing()

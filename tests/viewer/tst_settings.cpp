@@ -8,6 +8,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +48,8 @@ private slots:
     void unwritableFileIsReported();
     void panelShowsAndHides();
     void browseButtonPicksTheDownloader();
+    void browseDialogLists_data();
+    void browseDialogLists();
     void autostartBoxWritesAndRemovesTheEntry();
     void autostartBoxShowsWhetherTheEntryExists();
     void autostartFailureIsReported();
@@ -331,6 +334,58 @@ void tst_Settings::browseButtonPicksTheDownloader()
     answer(false, QString());
     control<QToolButton>(window, "browseDownloaderButton")->click();
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
+}
+
+void tst_Settings::browseDialogLists_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Programy") << 0 << QStringList{"Data", "recorder.sh", "zdk"};
+    QTest::newRow("Skripty") << 1 << QStringList{"Data", "recorder.sh"};
+    QTest::newRow("Všechny soubory") << 2 << QStringList{"Data", "poznamky.txt", "recorder.sh", "zdk", "zdk.log"};
+}
+
+// What the dialog lists in the program folder, the first filter as it opens
+// and the others as the user picks them.
+void tst_Settings::browseDialogLists()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, shown);
+    QVERIFY(QFile::copy(m_folder->recorderPath(), QStringLiteral("zdk")));
+    QFile notes(QStringLiteral("poznamky.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    MainWindow *window = start();
+    QFileDialog *dialog = control<QFileDialog>(window, "downloaderDialog");
+    // Dialogs open where the last one was left; that folder is gone.
+    dialog->setDirectory(QDir::currentPath());
+    // The update at start has run the downloader (a recording one), which left its log.
+    QTRY_VERIFY(QFile::exists(QStringLiteral("zdk.log")));
+
+    QStringList listed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+        if (!dialog->isVisible())
+            return;
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (types->currentIndex() != filter) {
+            types->setCurrentIndex(filter);
+            emit types->activated(filter);
+            emit types->textActivated(types->currentText());
+        }
+        const auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+        names.sort();
+        // The folder is read in the background: wait until it is complete.
+        if (names.contains(QStringLiteral("Data")) && names == listed)
+            dialog->reject();
+        listed = names;
+    });
+    poll.start(50);
+    control<QToolButton>(window, "browseDownloaderButton")->click();
+    QCOMPARE(listed, shown);
 }
 
 WIDGET_TEST_MAIN(tst_Settings)
