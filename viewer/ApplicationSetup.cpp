@@ -1,4 +1,5 @@
 #include "viewer/ApplicationSetup.h"
+#include "viewer/ProgramIdentity.h"
 
 #include "platform/HandlerGuard.h"
 
@@ -13,4 +14,7 @@ void configureApplication()
     // The tray icon outlives hidden windows and closed boxes; the program
     // ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Wayland compositors and task switchers find the entry, and its icon, by it.
+    QApplication::setDesktopFileName(kDesktopId);
+    QApplication::setWindowIcon(programIcon());
 }

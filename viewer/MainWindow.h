@@ -50,6 +50,10 @@ public:
     void onRecordReceived();
     void toggleCompactMode();
 
+    // Goes to the tray at the first paint, whatever "Spouštět minimalizovaně"
+    // says (the command line's --minimized).
+    void minimizeAtStart() { m_minimizeAtStart = true; }
+
     // How long the program waits for a record before it gives up on an update.
     static constexpr int kRecordWaitMs = 90000;
 
@@ -109,6 +113,7 @@ private:
     void browseForDownloader();
     void onOfflineToggled();
     void onPageRefreshSwitched();
+    void onAutostartClicked();
 
     // Updates and the record.
     void startUpdate();
@@ -180,6 +185,8 @@ private:
     QLabel *m_settingsHeading, *m_proxyHint;
     QGroupBox *m_generalGroup;
     QCheckBox *m_offlineCheck, *m_saveOnExitCheck, *m_updateAtStartCheck, *m_noPageRefreshCheck, *m_startMinimizedCheck;
+    // Not a setting of the file: ticked while the session's autostart entry exists.
+    QCheckBox *m_autostartCheck;
     QGroupBox *m_downloaderGroup;
     QLabel *m_downloaderLabel;
     QLineEdit *m_downloaderPathEdit;
@@ -216,6 +223,7 @@ private:
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;
+    bool m_minimizeAtStart = false;
     bool m_minimized = false;
     bool m_endingSession = false;
     bool m_closed = false;

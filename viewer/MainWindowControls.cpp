@@ -225,7 +225,7 @@ void MainWindow::createSettingsPanel(QWidget *client)
     m_settingsHeading->setFont(sansFont(21, true));
     m_settingsHeading->resize(m_settingsHeading->sizeHint().expandedTo(QSize(100, 24)));
 
-    m_generalGroup = groupBox(client, "generalGroup", QStringLiteral(" Obecné "), QRect(8, 128, 177, 107));
+    m_generalGroup = groupBox(client, "generalGroup", QStringLiteral(" Obecné "), QRect(8, 128, 177, 124));
     m_offlineCheck =
         checkBox(m_generalGroup, "offlineCheck", QStringLiteral("Offline režim"), QRect(8, 16, 161, 17), false);
     m_saveOnExitCheck = checkBox(m_generalGroup, "saveOnExitCheck", QStringLiteral("Při ukončení uložit nastavení"),
@@ -236,6 +236,8 @@ void MainWindow::createSettingsPanel(QWidget *client)
                                     QRect(9, 67, 161, 17), false);
     m_startMinimizedCheck = checkBox(m_generalGroup, "startMinimizedCheck", QStringLiteral("Spouštět minimalizovaně"),
                                      QRect(10, 84, 159, 17), false);
+    m_autostartCheck = checkBox(m_generalGroup, "autostartCheck", QStringLiteral("Spouštět po přihlášení"),
+                                QRect(10, 101, 159, 17), false);
 
     m_downloaderGroup =
         groupBox(client, "downloaderGroup", QStringLiteral(" Získávání dat "), QRect(192, 128, 249, 49));

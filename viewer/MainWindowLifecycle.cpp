@@ -155,6 +155,8 @@ void MainWindow::connectHandlers()
     connect(m_webcamIntervalEdit, &QLineEdit::textChanged, this, guarded([this] { onRefreshIntervalChanged(); }));
     connect(m_offlineCheck, &QCheckBox::toggled, this, guarded([this] { onOfflineToggled(); }));
     connect(m_noPageRefreshCheck, &QCheckBox::toggled, this, guarded([this] { onPageRefreshSwitched(); }));
+    // Only the user's click writes or removes the entry; showing the panel just reads it.
+    connect(m_autostartCheck, &QCheckBox::clicked, this, guarded([this] { onAutostartClicked(); }));
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveSettings(); }));
     connect(m_closeSettingsButton, &QPushButton::clicked, this, guarded([this] { hideSettingsPanel(); }));
     connect(m_settingsAction, &QAction::triggered, this, guarded([this] { toggleSettingsPanel(); }));
@@ -182,7 +184,7 @@ void MainWindow::onFirstPaint()
     if (!m_firstPaint)
         return;
     m_firstPaint = false;
-    if (m_startMinimizedCheck->isChecked())
+    if (m_minimizeAtStart || m_startMinimizedCheck->isChecked())
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 

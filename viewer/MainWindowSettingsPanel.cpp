@@ -1,8 +1,12 @@
 #include "viewer/Settings.h"
 #include "viewer/MainWindow.h"
+#include "viewer/ProgramIdentity.h"
 
+#include "platform/AutostartEntry.h"
+#include "platform/Error.h"
 #include "platform/ExecutablesFilter.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramLayout.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 
@@ -10,6 +14,8 @@
 #include "platform/ElidingComboBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -34,6 +40,7 @@ void MainWindow::toggleSettingsPanel()
         hideSettingsPanel();
         return;
     }
+    m_autostartCheck->setChecked(platform::AutostartEntry(kDesktopId).exists());
     m_webViewAligned = false;
     const QRect place = m_webView->geometry();
     m_webView->setGeometry(-100, place.top(), kShrunkWebViewWidth, place.height());
@@ -79,6 +86,25 @@ void MainWindow::onOfflineToggled()
 void MainWindow::onPageRefreshSwitched()
 {
     m_pageRefreshTimer->setEnabled(!m_noPageRefreshCheck->isChecked());
+}
+
+// The entry starts this very program, minimised. A portable program finds its
+// Data folder under the current directory, so the entry starts it there.
+void MainWindow::onAutostartClicked()
+{
+    const platform::AutostartEntry entry(kDesktopId);
+    try {
+        if (m_autostartCheck->isChecked()) {
+            const bool portable = !platform::ProgramLayout::current().isInstalled();
+            entry.write({QStringLiteral("Ovzdušák2"), kIconName, QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--minimized")}, portable ? QDir::currentPath() : QString()});
+        } else {
+            entry.remove();
+        }
+    } catch (const platform::Error &) {
+        m_autostartCheck->setChecked(entry.exists());
+        throw;
+    }
 }
 
 // Start-up steps 6 to 9, with one settings file for all of them.

@@ -3,11 +3,13 @@
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
+#include "platform/ProgramLayout.h"
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
@@ -17,9 +19,23 @@ int main(int argc, char *argv[])
     platform::installCzechStockTexts();
     configureApplication();
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Ovzdušák2: aktuální počasí vybrané stanice."));
+    options.addHelpOption();
+    const QCommandLineOption minimized(QStringLiteral("minimized"),
+                                       QStringLiteral("Spustit minimalizovaně do oznamovací oblasti."));
+    options.addOption(minimized);
+    options.process(*application);
+
+    // An installed program gives the user a copy of its lists and settings
+    // first; a failure is shown and the program goes on without them.
+    platform::runGuarded([] { platform::ProgramLayout::current().seedUserFiles(); });
+
     int status = 0;
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
+        if (options.isSet(minimized))
+            window.minimizeAtStart();
         QObject::connect(&window, &MainWindow::closed, application.get(), &QApplication::quit);
         // Logout, termination signals and the session manager close the window as "Konec" does.
         platform::SessionEnd sessionEnd;

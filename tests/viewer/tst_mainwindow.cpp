@@ -92,6 +92,7 @@ private slots:
     void closing_data();
     void closing();
     void failedSaveKeepsTheWindowOpen();
+    void minimisedAtStart_data();
     void minimisedAtStart();
 
 private:
@@ -148,12 +149,13 @@ void tst_MainWindow::controlsAtTheirPlaces_data()
     row("hoverArea", "readingsPanel", {0, 0, 185, 89}, QString());
     row("recordEdit", "clientArea", {100, -100, 213, 21}, QStringLiteral("Pocasi"));
     row("settingsHeading", "clientArea", {175, 98, 100, 24}, QStringLiteral("Nastavení"));
-    row("generalGroup", "clientArea", {8, 128, 177, 107}, QStringLiteral(" Obecné "));
+    row("generalGroup", "clientArea", {8, 128, 177, 124}, QStringLiteral(" Obecné "));
     row("offlineCheck", "generalGroup", {8, 16, 161, 17}, QStringLiteral("Offline režim"));
     row("saveOnExitCheck", "generalGroup", {8, 33, 161, 17}, QStringLiteral("Při ukončení uložit nastavení"));
     row("updateAtStartCheck", "generalGroup", {8, 50, 161, 17}, QStringLiteral("Po spuštění stáhnout data"));
     row("noPageRefreshCheck", "generalGroup", {9, 67, 161, 17}, QStringLiteral("Neaktualizovat PočWebCam"));
     row("startMinimizedCheck", "generalGroup", {10, 84, 159, 17}, QStringLiteral("Spouštět minimalizovaně"));
+    row("autostartCheck", "generalGroup", {10, 101, 159, 17}, QStringLiteral("Spouštět po přihlášení"));
     row("downloaderGroup", "clientArea", {192, 128, 249, 49}, QStringLiteral(" Získávání dat "));
     row("downloaderPathEdit", "downloaderGroup", {48, 17, 167, 21}, QString());
     row("browseDownloaderButton", "downloaderGroup", {216, 17, 25, 23}, QString());
@@ -450,10 +452,21 @@ void tst_MainWindow::failedSaveKeepsTheWindowOpen()
     QCOMPARE(closed.size(), 1);
 }
 
+void tst_MainWindow::minimisedAtStart_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::newRow("Spouštět minimalizovaně") << true;
+    QTest::newRow("--minimized") << false;
+}
+
 void tst_MainWindow::minimisedAtStart()
 {
-    platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
+    QFETCH(bool, setting);
+    if (setting)
+        platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
     MainWindow window;
+    if (!setting)
+        window.minimizeAtStart();
     window.show();
     QTRY_VERIFY(window.isMinimized());
     QVERIFY(!control<platform::Timer>(&window, "pageRefreshTimer")->enabled());

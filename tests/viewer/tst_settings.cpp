@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -49,8 +50,16 @@ private slots:
     void browseButtonPicksTheDownloader();
     void browseDialogLists_data();
     void browseDialogLists();
+    void autostartBoxWritesAndRemovesTheEntry();
+    void autostartBoxShowsWhetherTheEntryExists();
+    void autostartFailureIsReported();
 
 private:
+    QString autostartEntryPath() const
+    {
+        return m_folder->path() + QStringLiteral("/config/autostart/" OVZ_DESKTOP_ID ".desktop");
+    }
+
     MainWindow *start();
 
     std::unique_ptr<ProgramFolder> m_folder;
@@ -61,6 +70,8 @@ void tst_Settings::init()
 {
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
+    // The session's autostart folder, private to the test.
+    qputenv("XDG_CONFIG_HOME", (m_folder->path() + QStringLiteral("/config")).toUtf8());
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n2N=Údolí\n3N=Hřeben\n");
     m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Předpověď\n1C=about:blank\n2N=Kamera\n2C=about:blank\n2T=W\n");
 }
@@ -225,6 +236,70 @@ void tst_Settings::panelShowsAndHides()
     QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), aligned);
     QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("5"));
     QVERIFY(!QFile::exists(platform::settingsFilePath()));
+}
+
+// The entry starts this very program, minimised, in the folder it runs in now.
+void tst_Settings::autostartBoxWritesAndRemovesTheEntry()
+{
+    MainWindow *window = start();
+    control<QAction>(window, "settingsAction")->trigger();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    QVERIFY(!box->isChecked());
+
+    box->click();
+    QVERIFY(box->isChecked());
+    const QByteArray entry = contents(autostartEntryPath());
+    QVERIFY2(entry.contains("\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + " --minimized\n"),
+             entry.constData());
+    QVERIFY2(entry.contains("\nPath=" + m_folder->path().toUtf8() + "\n"), entry.constData());
+
+    box->click();
+    QVERIFY(!box->isChecked());
+    QVERIFY(!QFile::exists(autostartEntryPath()));
+    // Not a setting of the settings file.
+    QVERIFY(!QFile::exists(platform::settingsFilePath()));
+}
+
+// Read afresh each time the panel opens: the entry may come and go by other hands.
+void tst_Settings::autostartBoxShowsWhetherTheEntryExists()
+{
+    MainWindow *window = start();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    QAction *panel = control<QAction>(window, "settingsAction");
+    for (const bool exists : {true, false, true}) {
+        if (exists) {
+            QVERIFY(QDir().mkpath(QFileInfo(autostartEntryPath()).absolutePath()));
+            QFile entry(autostartEntryPath());
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Ovzdušák2\nExec=ovzdusak2\n");
+        } else {
+            QVERIFY(QFile::remove(autostartEntryPath()));
+        }
+        panel->trigger();
+        QCOMPARE(box->isChecked(), exists);
+        panel->trigger();
+    }
+}
+
+void tst_Settings::autostartFailureIsReported()
+{
+    MainWindow *window = start();
+    // A file where the autostart folder goes.
+    QVERIFY(QDir().mkpath(m_folder->path() + QStringLiteral("/config")));
+    QFile blocker(m_folder->path() + QStringLiteral("/config/autostart"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    control<QAction>(window, "settingsAction")->trigger();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    {
+        ModalAnswerer answerer;
+        box->click();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes()[0].text,
+                 QStringLiteral("Unable to write to %1: its folder cannot be created.").arg(autostartEntryPath()));
+    }
+    QVERIFY(!box->isChecked());
 }
 
 void tst_Settings::browseButtonPicksTheDownloader()
