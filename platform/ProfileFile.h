@@ -28,7 +28,7 @@ private:
     QString m_path;
 };
 
-// The settings file of the running program: its executable's path with ".ini" appended.
+// The settings file of the running program (see ProgramLayout).
 QString settingsFilePath();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Error.h"
+#include "platform/Shell.h"
 
 #include <cerrno>
 #include <csignal>
@@ -60,7 +61,7 @@ ProgramRun::ProgramRun(const QString &program, const QString &parameterText, QOb
 {
     if (program.isEmpty())
         throw Error(QStringLiteral("No program to start"));
-    m_pid = spawn(program, splitCommandLine(parameterText));
+    m_pid = spawn(resolveProgram(program), splitCommandLine(parameterText));
     // The descriptor turns readable when the program ends; the program stays
     // a zombie until collect() has read its status, so its number is not reused.
     m_pidFd = int(syscall(SYS_pidfd_open, m_pid, 0));

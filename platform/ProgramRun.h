@@ -14,9 +14,9 @@ class ProgramRun : public QObject
 {
     Q_OBJECT
 public:
-    // Starts the program with a parameter text cut by splitCommandLine(). A
-    // program without a slash is looked up in PATH. Throws platform::Error
-    // saying why when it cannot be started.
+    // Starts the program (resolveProgram()) with a parameter text cut by
+    // splitCommandLine(). Throws platform::Error saying why when it cannot be
+    // started.
     ProgramRun(const QString &program, const QString &parameterText, QObject *parent = nullptr);
     ~ProgramRun() override;
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SleepWatcher.h"
+#include "platform/TrayIcon.h"
 
 #include <QCheckBox>
 #include <QDateTime>

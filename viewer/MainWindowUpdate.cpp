@@ -1,4 +1,4 @@
-#include "viewer/LabelText.h"
+#include "viewer/TextFit.h"
 #include "viewer/ListFiles.h"
 #include "viewer/DownloaderRuns.h"
 #include "viewer/MainWindow.h"
@@ -9,8 +9,11 @@
 #include "platform/IntegerText.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QCheckBox>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +34,7 @@ void MainWindow::onUpdateTick()
     if (m_lastRecordAtMs)
         showAge();
     else
-        setLabelText(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
+        showReading(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
     m_statusBar->setPanelText(0, platform::nowText());
     if (const auto period = updatePeriodSeconds(m_updateIntervalEdit->text()); period && m_tickCount % *period == 0)
         startUpdate();
@@ -56,7 +59,7 @@ void MainWindow::startUpdate()
 void MainWindow::showAge()
 {
     if (m_lastRecordAtMs)
-        setLabelText(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
+        showReading(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
     showReadingState();
 }
 
