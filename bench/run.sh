@@ -117,6 +117,12 @@ for _ in 1 2 3 4 5 6 7; do
 done
 startup_ms=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p)
 
+echo "7. the history of readings"
+history=$("$bin/history-bench" "$work/history")
+read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
+read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
+read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
+
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
@@ -137,5 +143,17 @@ out=$root/docs/performance.md
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
     echo "| 6 | start to the window shown | ${startup_ms} ms | ≤ 600 ms |"
     cat "$root/bench/analysis.md"
+    echo
+    echo "## History of readings"
+    echo
+    echo "\`bench/history_bench.cpp\` against an SQLite file in a temporary folder on the same disk as the"
+    echo "user's data folder."
+    echo
+    echo "| What | Measured | Goal |"
+    echo "|---|---|---|"
+    echo "| one reading kept (a transaction of its own), 1,000 readings | median ${add_median} µs, 90th percentile ${add_p90} µs | median < 1 ms |"
+    echo "| the 7-day graph from ${graph_rows} readings: read back, drawn | ${graph_read} ms + ${graph_draw} ms | < 50 ms |"
+    echo "| a year at a reading every 10 minutes (${year_rows} rows) on disk | $(python3 -c "print('%.1f' % ($year_bytes / 1048576))") MiB | < 10 MiB |"
+    cat "$root/bench/history-analysis.md"
 } >"$out"
 cat "$out"
