@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 class QWebEngineView;
@@ -9,23 +11,51 @@ namespace platform {
 
 // The embedded web view: the program asks it only to go to an address and to
 // load the current page again.
+//
+// The web engine costs far more than the rest of the program, so the engine's
+// view exists only while it can be seen: it is made after the window's first
+// paint, and released a little while after it was hidden. It then remembers
+// where it was, and loads that page anew when it is shown again.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
 public:
     explicit WebBrowser(QWidget *parent = nullptr);
+    ~WebBrowser() override;
 
     void Navigate(const QString &address);
     void Refresh();
 
     QString currentAddress() const;
 
+    // While kept, a hidden view is not released: showing it again then needs
+    // no new load (for when the program must not go to the network).
+    void setKeptWhileHidden(bool kept);
+
+    // Whether the engine's view exists now.
+    bool hasEngineView() const { return m_view != nullptr; }
+    void setReleaseDelayForTesting(int ms) { m_releaseTimer.setInterval(ms); }
+
 Q_SIGNALS:
     void loadStarted();
     void loadFinished(bool ok);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    QWebEngineView *m_view;
+    void createView();
+    void releaseView();
+    bool canBeSeen() const;
+    void onSeenChanged();
+
+    QWebEngineView *m_view = nullptr;
+    QUrl m_address;
+    QTimer m_releaseTimer;
+    bool m_keptWhileHidden = false;
 };
 
 } // namespace platform
