@@ -3,6 +3,7 @@
 #include "viewer/AboutPictures.h"
 #include "viewer/Endpoints.h"
 #include "viewer/Fonts.h"
+#include "viewer/TextFit.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
@@ -32,23 +33,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
     result->move(x, y);
     result->adjustSize();
     return result;
-}
-
-// Some texts are wider than their place in the panel; a narrower, then a
-// smaller letter keeps each one whole and clear of its neighbour.
-void fitBefore(QLabel *label, int right)
-{
-    QFont font = label->font();
-    while (label->x() + label->sizeHint().width() > right) {
-        if (font.stretch() > QFont::Condensed)
-            font.setStretch(QFont::Condensed);
-        else if (font.pixelSize() > 8)
-            font.setPixelSize(font.pixelSize() - 1);
-        else
-            break;
-        label->setFont(font);
-    }
-    label->adjustSize();
 }
 
 // The panel is white in every colour scheme, so each of its texts brings its
@@ -114,13 +98,13 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_portalLink = label(m_linksPanel, "portalLink", kPortalName, 204, 120, kLinkBlue);
     m_mailLink = label(m_linksPanel, "mailLink", QUrl(kAuthorMail).path(), 206, 136, kLinkBlue);
     for (QLabel *link : {m_personalSiteLink, m_portalLink, m_mailLink})
-        fitBefore(link, m_linksPanel->contentsRect().right() + 1);
+        fitText(link, link->text(), m_linksPanel->contentsRect().right() + 1);
     m_forecastSourceLabel = label(m_linksPanel, "forecastSourceLabel",
                                   QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172, Qt::black);
     m_forecastProviderLink =
         label(m_linksPanel, "forecastProviderLink", QStringLiteral("Prognosty"), 212, 172, kLinkBlue);
     m_forecastProviderLink->setAutoFillBackground(true);
-    fitBefore(m_forecastSourceLabel, m_forecastProviderLink->x() - 3);
+    fitText(m_forecastSourceLabel, m_forecastSourceLabel->text(), m_forecastProviderLink->x() - 3);
 
     for (QLabel *link : {m_programBanner, m_personalSiteLink, m_portalLink, m_portalLogo, m_mailLink,
                          m_forecastProviderLink, m_dedicationLink}) {

@@ -3,6 +3,7 @@
 #include "platform/FrameWatcher.h"
 #include "platform/IntegerText.h"
 #include "platform/WindowSystem.h"
+#include "platform/web/WebBrowser.h"
 
 #include <QAction>
 #include <QFrame>
@@ -33,6 +34,8 @@ void MainWindow::enterCompactMode()
     m_hoverSize = m_hoverArea->size();
     m_readingsPanel->move(0, m_readingsPanel->y());
     m_updateIntervalsGroup->hide();
+    // The page cannot be seen in the small window: its engine is released.
+    m_webView->hide();
     m_compactLayout = true;
     resizeFrameTo(kCompactSize);
     Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::CustomizeWindowHint
@@ -65,6 +68,7 @@ void MainWindow::leaveCompactMode()
     m_readingsPanel->setGeometry(QRect(QPoint(kReadingsLeft, m_readingsPanel->y()), m_readingsSize));
     m_hoverArea->resize(m_hoverSize);
     m_updateIntervalsGroup->show();
+    m_webView->show();
     resizeFrameTo(QSize(kNormalWidth, kNormalHeight));
     m_compactModeAction->setChecked(false);
 }

@@ -80,6 +80,8 @@ void MainWindow::onOfflineToggled()
     const bool offline = m_offlineCheck->isChecked();
     m_updateTimer->setEnabled(!offline);
     m_pageRefreshTimer->setEnabled(!offline);
+    // Offline, a page hidden in the tray is kept: showing it again loads nothing.
+    m_webView->setKeptWhileHidden(offline);
     setWindowTitle(offline ? QStringLiteral("Ovzdušák2 [Offline]") : QStringLiteral("Ovzdušák2"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QLabel>
@@ -10,6 +11,9 @@ namespace {
 
 constexpr char kWholeText[] = "wholeText";
 constexpr char kDesignedWidth[] = "designedWidth";
+constexpr char kDesignedFont[] = "designedFont";
+// How many pixels a letter may lose to keep a text whole.
+constexpr int kSmallerBy = 2;
 
 template <typename Control>
 void remember(Control *control, const QString &text, bool elided)
@@ -42,9 +46,21 @@ int textChrome(const QAbstractButton *button)
 
 void fitText(QLabel *label, const QString &text, int right)
 {
+    if (!label->property(kDesignedFont).isValid())
+        label->setProperty(kDesignedFont, label->font());
+    QFont font = label->property(kDesignedFont).value<QFont>();
+    label->setFont(font);
     label->setText(text);
-    const QSize wanted = label->sizeHint();
     const int room = qMax(0, right - label->x());
+    // A narrower, then a slightly smaller letter, before the text is shortened.
+    for (int step = 0; label->sizeHint().width() > room && step < 1 + kSmallerBy && font.pixelSize() > 0; ++step) {
+        if (step == 0)
+            font.setStretch(QFont::Condensed);
+        else
+            font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+    const QSize wanted = label->sizeHint();
     const bool elided = wanted.width() > room;
     if (elided) {
         const int chrome = wanted.width() - label->fontMetrics().horizontalAdvance(text);

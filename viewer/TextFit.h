@@ -8,8 +8,9 @@ class QLabel;
 // Texts in controls placed by a fixed design, as the program shows texts that
 // come from the network and from the locale. A control keeps its designed
 // place; where its text needs more room, it grows to the right up to the edge
-// it may take (`right`, in its parent's coordinates). What still does not fit
-// is elided, and the whole text is then the control's tooltip. The accessible
+// it may take (`right`, in its parent's coordinates), and a label's letters
+// may become narrower and a little smaller. What still does not fit is
+// elided, and the whole text is then the control's tooltip. The accessible
 // name is always the whole text.
 
 // A label that sizes itself to its text.

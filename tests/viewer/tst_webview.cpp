@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QAction>
+#include <QDir>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 // The real web view against pages served on 127.0.0.1; every fetch of a
@@ -36,6 +39,10 @@ private slots:
     void noPeriodicRefreshStopsAfterOneLastRefresh();
     void invalidIntervalLeavesTheTimerAlone();
     void badIntervalAtStartEndsTheStartUp();
+    void engineOnlyWhileThePageCanBeSeen_data();
+    void engineOnlyWhileThePageCanBeSeen();
+    void offlineKeepsTheHiddenPage();
+    void startInTheTrayStartsNoEngine();
 
 private:
     MainWindow *start(const QByteArray &main = {}, const QByteArray &general = "StartOvz=0\n");
@@ -50,16 +57,18 @@ private:
 void tst_WebView::init()
 {
     m_server = std::make_unique<TestHttpServer>();
-    m_server->route(QStringLiteral("/predpoved"), 200, "<html><body>Zítra hezky</body></html>", "text/html; charset=utf-8");
+    m_server->route(QStringLiteral("/predpoved"), 200, "<html><body>Zítra hezky</body></html>",
+                    "text/html; charset=utf-8");
     m_server->route(QStringLiteral("/webcam"), 200, "<html><body>kamera</body></html>", "text/html");
     m_server->route(QStringLiteral("/jina"), 200, "<html><body>jiná</body></html>", "text/html");
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
-    m_folder->writeDataFile(QStringLiteral("pwc.ini"),
-                            QStringLiteral("[Main]\n1N=Předpověď\n1C=%1\n2N=Kamera\n2C=%2\n2T=W\n3N=Nula\n3C=%3\n3T=0\n4N=Bez adresy\n")
-                                .arg(m_server->url(QStringLiteral("/predpoved")), m_server->url(QStringLiteral("/webcam")),
-                                     m_server->url(QStringLiteral("/jina")))
-                                .toUtf8());
+    m_folder->writeDataFile(
+        QStringLiteral("pwc.ini"),
+        QStringLiteral("[Main]\n1N=Předpověď\n1C=%1\n2N=Kamera\n2C=%2\n2T=W\n3N=Nula\n3C=%3\n3T=0\n4N=Bez adresy\n")
+            .arg(m_server->url(QStringLiteral("/predpoved")), m_server->url(QStringLiteral("/webcam")),
+                 m_server->url(QStringLiteral("/jina")))
+            .toUtf8());
 }
 
 void tst_WebView::cleanup()
@@ -89,7 +98,8 @@ void tst_WebView::startUpShowsTheStoredPage()
 {
     MainWindow *window = start("PocWebCam=1\n");
     QCOMPARE(control<QComboBox>(window, "pageCombo")->currentIndex(), 1);
-    QTRY_COMPARE(control<platform::WebBrowser>(window, "webView")->currentAddress(), m_server->url(QStringLiteral("/webcam")));
+    QTRY_COMPARE(control<platform::WebBrowser>(window, "webView")->currentAddress(),
+                 m_server->url(QStringLiteral("/webcam")));
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
     QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     QCOMPARE(control<platform::Timer>(window, "pageRefreshTimer")->interval(), 30000);
@@ -123,13 +133,20 @@ void tst_WebView::intervalEdits_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("interval");
-    QTest::newRow("forecast, its own edit") << 0 << "forecastIntervalEdit" << "5" << 5 * 60000;
-    QTest::newRow("forecast, the webcam edit sets the same again") << 0 << "webcamIntervalEdit" << "7" << 30 * 60000;
-    QTest::newRow("webcam, its own edit") << 1 << "webcamIntervalEdit" << "7" << 7000;
-    QTest::newRow("webcam, the forecast edit") << 1 << "forecastIntervalEdit" << "5" << 30000;
-    QTest::newRow("0 stops the refresh") << 1 << "webcamIntervalEdit" << "0" << 0;
-    QTest::newRow("negative gives no refresh") << 1 << "webcamIntervalEdit" << "-5" << 0;
-    QTest::newRow("milliseconds beyond 32 bits") << 0 << "forecastIntervalEdit" << "40000" << 0;
+    QTest::newRow("forecast, its own edit") << 0 << "forecastIntervalEdit"
+                                            << "5" << 5 * 60000;
+    QTest::newRow("forecast, the webcam edit sets the same again") << 0 << "webcamIntervalEdit"
+                                                                   << "7" << 30 * 60000;
+    QTest::newRow("webcam, its own edit") << 1 << "webcamIntervalEdit"
+                                          << "7" << 7000;
+    QTest::newRow("webcam, the forecast edit") << 1 << "forecastIntervalEdit"
+                                               << "5" << 30000;
+    QTest::newRow("0 stops the refresh") << 1 << "webcamIntervalEdit"
+                                         << "0" << 0;
+    QTest::newRow("negative gives no refresh") << 1 << "webcamIntervalEdit"
+                                               << "-5" << 0;
+    QTest::newRow("milliseconds beyond 32 bits") << 0 << "forecastIntervalEdit"
+                                                 << "40000" << 0;
 }
 
 void tst_WebView::intervalEdits()
@@ -213,6 +230,109 @@ void tst_WebView::badIntervalAtStartEndsTheStartUp()
     QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     QTest::qWait(200);
     QCOMPARE(m_folder->recordedStarts().size(), 1);
+}
+
+namespace {
+
+// The web engine's page renderers among this process's descendants.
+int pageRenderers()
+{
+    QMap<qint64, qint64> parents;
+    QList<qint64> renderers;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const qint64 pid = entry.toLongLong();
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!pid || !stat.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        parents.insert(pid, line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong());
+        if (commandLine.readAll().contains("--type=renderer"))
+            renderers.append(pid);
+    }
+    const auto descends = [&parents](qint64 pid) {
+        for (qint64 up = parents.value(pid); up > 1; up = parents.value(up)) {
+            if (up == QCoreApplication::applicationPid())
+                return true;
+        }
+        return false;
+    };
+    return int(std::count_if(renderers.begin(), renderers.end(), descends));
+}
+
+} // namespace
+
+void tst_WebView::engineOnlyWhileThePageCanBeSeen_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("minimised") << "minimised";
+    QTest::newRow("hidden in the tray") << "tray";
+    QTest::newRow("compact mode") << "compact";
+}
+
+// Out of sight the page's engine goes, with its renderer; back in sight the
+// page it showed is loaded anew.
+void tst_WebView::engineOnlyWhileThePageCanBeSeen()
+{
+    QFETCH(QString, way);
+    MainWindow *window = start();
+    auto *web = control<platform::WebBrowser>(window, "webView");
+    web->setReleaseDelayForTesting(0);
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
+    QVERIFY(web->hasEngineView());
+    QTRY_VERIFY(pageRenderers() > 0);
+
+    if (way == u"minimised")
+        window->showMinimized();
+    else if (way == u"tray")
+        window->hide();
+    else
+        window->toggleCompactMode();
+    QTRY_VERIFY(!web->hasEngineView());
+    QTRY_COMPARE(pageRenderers(), 0);
+    QCOMPARE(web->currentAddress(), m_server->url(QStringLiteral("/predpoved")));
+    window->onPageRefreshTick();
+
+    if (way == u"minimised")
+        window->showNormal();
+    else if (way == u"tray")
+        control<QAction>(window, "trayRestoreAction")->trigger();
+    else
+        window->toggleCompactMode();
+    QTRY_VERIFY(web->hasEngineView());
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 2);
+    QCOMPARE(web->currentAddress(), m_server->url(QStringLiteral("/predpoved")));
+}
+
+// Offline, nothing goes to the network: the hidden page stays as it was.
+void tst_WebView::offlineKeepsTheHiddenPage()
+{
+    MainWindow *window = start({}, "StartOvz=0\nOffline=1\n");
+    auto *web = control<platform::WebBrowser>(window, "webView");
+    web->setReleaseDelayForTesting(0);
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
+    window->hide();
+    QTest::qWait(200);
+    QVERIFY(web->hasEngineView());
+    window->show();
+    control<QCheckBox>(window, "offlineCheck")->setChecked(false);
+    window->hide();
+    QTRY_VERIFY(!web->hasEngineView());
+}
+
+// Started minimised, the program paints its window once and starts no engine
+// until the window is restored.
+void tst_WebView::startInTheTrayStartsNoEngine()
+{
+    MainWindow *window = start({}, "StartOvz=0\nStartMin=1\n");
+    QTRY_VERIFY(window->isMinimized());
+    QTest::qWait(500);
+    auto *web = control<platform::WebBrowser>(window, "webView");
+    QVERIFY(!web->hasEngineView());
+    QCOMPARE(pageRenderers(), 0);
+    QCOMPARE(fetches(QStringLiteral("/predpoved")), 0);
+    window->showNormal();
+    QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
 }
 
 WIDGET_TEST_MAIN(tst_WebView)
