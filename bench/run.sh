@@ -146,8 +146,8 @@ out=$root/docs/performance.md
     echo
     echo "## History of readings"
     echo
-    echo "\`bench/history_bench.cpp\` against an SQLite file in a temporary folder on the same disk as the"
-    echo "user's data folder."
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`bench/history_bench.cpp\`, against an SQLite file in a"
+    echo "temporary folder on the same disk as the user's data folder. Medians of 1,000 readings kept and of 30 drawings."
     echo
     echo "| What | Measured | Goal |"
     echo "|---|---|---|"
