@@ -67,11 +67,13 @@ export XDG_DATA_HOME=$work/data TZ=Europe/Prague
 "$bin/history-demo" "$XDG_DATA_HOME/ovzdusak2/historie.sqlite" Brno-Kohoutovice 7
 
 (cd "$folder" && exec ./ovzdusak2 >"$work/ovzdusak2.log" 2>&1) & pids+=($!)
-until_true 20 xdotool search --name '^Ovzdušák2$'
-window=$(xdotool search --name '^Ovzdušák2$' | head -1)
-xdotool windowsize --sync "$window" 760 700
+main_window() { xdotool search --onlyvisible --name '^Ovzdušák2$' | head -1; }
+until_true 20 main_window
 # The record has come and the page has been drawn with it.
 sleep 6
+window=$(main_window)
+xdotool windowsize --sync "$window" 760 700
+sleep 2
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 "$bin/screenshot" "$shots/temperature-graph.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
