@@ -7,15 +7,16 @@
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
 #include "platform/windowtext/WindowPublisher.h"
+#include "platform/web/WebRendering.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
-    // The web view shares its graphics context with the window.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::WebRendering::choose();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
+    platform::WebRendering::forgetInEnvironment();
     platform::installCzechStockTexts();
     configureApplication();
 
