@@ -4,19 +4,20 @@
 //                                  apart; prints the median and 90th percentile
 //                                  of one call (µs)
 //   window-bench startup PROGRAM  starts PROGRAM and prints the milliseconds until
-//                                  its window is shown (its caption is set)
+//                                  its window is on the X display, painted
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowTextTypes.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <xcb/xcb.h>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <memory>
+#include <set>
 #include <cstdio>
 #include <vector>
 
@@ -52,23 +53,70 @@ int latency(int deliveries)
     return 0;
 }
 
-bool captionShown(const QString &service)
+template<typename Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// A top-level window (or the frame around one) whose name begins with the caption.
+std::optional<xcb_window_t> findWindow(xcb_connection_t *x, xcb_window_t parent, xcb_atom_t nameAtom, int depth)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, platform::kWindowTextObjectPath,
-                                                       QStringLiteral("local.WindowText.Publisher"), QStringLiteral("Windows"));
-    QDBusReply<platform::WindowInfoList> reply = QDBusConnection::sessionBus().call(call);
-    if (!reply.isValid())
-        return false;
-    for (const platform::WindowInfo &window : reply.value()) {
-        if (window.caption.startsWith(kCaption))
-            return true;
+    XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        XReply<xcb_get_property_reply_t> name(
+            xcb_get_property_reply(x, xcb_get_property(x, 0, children[i], nameAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                   nullptr),
+            &std::free);
+        if (name && QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name.get())),
+                                      xcb_get_property_value_length(name.get()))
+                        .startsWith(kCaption))
+            return children[i];
+        if (depth > 0) {
+            if (const auto found = findWindow(x, children[i], nameAtom, depth - 1))
+                return found;
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+// Painted: mapped, and more than a few colours on it (an unpainted window is
+// one colour, or black).
+bool painted(xcb_connection_t *x, xcb_window_t window)
+{
+    XReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr), &std::free);
+    XReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr), &std::free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry)
+        return false;
+    XReply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(x,
+                            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height,
+                                          ~0u),
+                            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < 4)
+        return false;
+    const auto *pixels = reinterpret_cast<const quint32 *>(xcb_get_image_data(image.get()));
+    const int count = xcb_get_image_data_length(image.get()) / 4;
+    std::set<quint32> colours;
+    for (int i = 0; i < count && colours.size() < 8; i += 7)
+        colours.insert(pixels[i] & 0xffffff);
+    return colours.size() >= 8;
 }
 
 int startup(const QString &program)
 {
-    platform::registerWindowTextTypes();
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(x.get())) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
+    const QByteArray atomName("_NET_WM_NAME");
+    XReply<xcb_intern_atom_reply_t> nameAtom(
+        xcb_intern_atom_reply(x.get(), xcb_intern_atom(x.get(), 0, atomName.size(), atomName.constData()), nullptr),
+        &std::free);
     QElapsedTimer clock;
     clock.start();
     QProcess process;
@@ -77,8 +125,10 @@ int startup(const QString &program)
     process.start(program, {});
     if (!process.waitForStarted())
         return 1;
-    const QString service = platform::kWindowTextServicePrefix + QStringLiteral(".p") + QString::number(process.processId());
-    while (!captionShown(service)) {
+    for (;;) {
+        const auto window = findWindow(x.get(), root, nameAtom->atom, 1);
+        if (window && painted(x.get(), *window))
+            break;
         if (clock.elapsed() > 30000 || process.state() != QProcess::Running)
             return 1;
         QThread::msleep(2);

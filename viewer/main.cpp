@@ -7,6 +7,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
 #include "platform/web/ProgramPages.h"
+#include "platform/web/WebRendering.h"
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
@@ -14,11 +15,11 @@
 
 int main(int argc, char *argv[])
 {
-    // The web view shares its graphics context with the window.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::WebRendering::choose();
     // The program's own pages are known to the web engine from the start.
     platform::registerProgramPageScheme();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
+    platform::WebRendering::forgetInEnvironment();
     platform::installCzechStockTexts();
     configureApplication();
 

@@ -4,6 +4,7 @@
 
 #include "platform/ElidingComboBox.h"
 #include "platform/StatusBar.h"
+#include "platform/web/WebRendering.h"
 #include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -81,8 +82,10 @@ QColor mostFrequent(const QImage &image, const QImage &mask = {})
 
 QImage rendered(QWidget *parent, const QRect &area)
 {
-    return parent->grab(area).toImage().convertToFormat(QImage::Format_RGB32).scaled(
-        area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return parent->grab(area)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32)
+        .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 QString textOf(const QWidget *widget)
@@ -111,13 +114,15 @@ std::pair<int, int> roomAndNeed(const QWidget *widget, const QString &text)
         option.initFrom(group);
         option.text = group->title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         return {group->width() - title.left(), title.width()};
     }
     if (const auto *list = qobject_cast<const QComboBox *>(widget)) {
         QStyleOptionComboBox option;
         option.initFrom(list);
-        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
         return {field.width(), advance};
     }
     if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
@@ -138,7 +143,7 @@ std::pair<int, int> roomAndNeed(const QWidget *widget, const QString &text)
 class Walk
 {
 public:
-    explicit Walk(QString state) : m_state(std::move(state)) {}
+    explicit Walk(QString state) : m_state(std::move(state)) { }
 
     void check(QWidget *root, const QList<QWidget *> &skip = {})
     {
@@ -170,9 +175,10 @@ private:
         const QString text = textOf(widget);
         if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
-                problem(widget, QStringLiteral("lines cut off (%1 of %2 px high)")
-                                    .arg(label->height())
-                                    .arg(label->heightForWidth(label->width())));
+                problem(widget,
+                        QStringLiteral("lines cut off (%1 of %2 px high)")
+                            .arg(label->height())
+                            .arg(label->heightForWidth(label->width())));
             return;
         }
         const auto [room, need] = roomAndNeed(widget, text);
@@ -213,7 +219,9 @@ private:
         const QColor text = widget->palette().color(widget->foregroundRole());
         const double ratio = contrast(text, background);
         if (ratio < 4.5)
-            problem(widget, QStringLiteral("contrast %1:1 (%2 on %3)").arg(ratio, 0, 'f', 1).arg(text.name(), background.name()));
+            problem(
+                widget,
+                QStringLiteral("contrast %1:1 (%2 on %3)").arg(ratio, 0, 'f', 1).arg(text.name(), background.name()));
     }
 
     void checkApart(const QList<QWidget *> &texts, QWidget *root)
@@ -226,7 +234,8 @@ private:
                 const QRect b(other->mapTo(root, QPoint()), other->size());
                 const QString pair = one->objectName() + u'+' + other->objectName();
                 if (a.intersects(b) && !m_overlaps.contains(pair))
-                    m_problems.append(QStringLiteral("%1: %2 runs into %3").arg(m_state, one->objectName(), other->objectName()));
+                    m_problems.append(
+                        QStringLiteral("%1: %2 runs into %3").arg(m_state, one->objectName(), other->objectName()));
             }
         }
     }
@@ -242,7 +251,8 @@ int walk()
     ProgramFolder folder;
     folder.writeDataFile(QStringLiteral("tpl.ini"),
                          "[Main]\n1N=Ostrava-Poruba, Hlavní třída 17. listopadu\n1C=http://127.0.0.1:9/r\n");
-    folder.writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Předpověď pro Moravskoslezský kraj na tři dny\n1C=about:blank\n");
+    folder.writeDataFile(QStringLiteral("pwc.ini"),
+                         "[Main]\n1N=Předpověď pro Moravskoslezský kraj na tři dny\n1C=about:blank\n");
     folder.writeSettings("[Obecne]\nStartOvz=0\n");
     configureApplication();
 
@@ -261,9 +271,9 @@ int walk()
     };
     QWidget *client = window.centralWidget();
     const QList<QWidget *> settingsPanel = {
-        control<QWidget>(&window, "settingsHeading"), control<QWidget>(&window, "generalGroup"),
-        control<QWidget>(&window, "downloaderGroup"), control<QWidget>(&window, "compactGroup"),
-        control<QWidget>(&window, "proxyHint"),       control<QWidget>(&window, "saveButton"),
+        control<QWidget>(&window, "settingsHeading"),     control<QWidget>(&window, "generalGroup"),
+        control<QWidget>(&window, "downloaderGroup"),     control<QWidget>(&window, "compactGroup"),
+        control<QWidget>(&window, "proxyHint"),           control<QWidget>(&window, "saveButton"),
         control<QWidget>(&window, "closeSettingsButton"),
     };
     QList<QWidget *> notSeen = settingsPanel;
@@ -319,9 +329,12 @@ void tst_Readability::everyTextIsWholeAndReadable_data()
         for (const char *scale : {"1", "1.5", "2"})
             QTest::addRow("%s, scale %s", locale, scale) << locale << scale << false;
     }
-    QTest::newRow("dark, cs_CZ.UTF-8, scale 1") << "cs_CZ.UTF-8" << "1" << true;
-    QTest::newRow("dark, en_US.UTF-8, scale 2") << "en_US.UTF-8" << "2" << true;
-    QTest::newRow("dark, C, scale 1.5") << "C" << "1.5" << true;
+    QTest::newRow("dark, cs_CZ.UTF-8, scale 1") << "cs_CZ.UTF-8"
+                                                << "1" << true;
+    QTest::newRow("dark, en_US.UTF-8, scale 2") << "en_US.UTF-8"
+                                                << "2" << true;
+    QTest::newRow("dark, C, scale 1.5") << "C"
+                                        << "1.5" << true;
 }
 
 void tst_Readability::everyTextIsWholeAndReadable()
@@ -360,8 +373,9 @@ void tst_Readability::everyTextIsWholeAndReadable()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::WebRendering::choose();
     QApplication application(argc, argv);
+    platform::WebRendering::forgetInEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);
     if (qEnvironmentVariableIsSet(kWalkVariable))
         return walk();

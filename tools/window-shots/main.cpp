@@ -11,6 +11,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
 #include "platform/windowtext/WindowPublisher.h"
+#include "platform/web/WebRendering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,8 +61,9 @@ void writeFile(const QString &path, const QByteArray &contents)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::WebRendering::choose();
     QApplication application(argc, argv);
+    platform::WebRendering::forgetInEnvironment();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: window-shots <station address> <picture name prefix>\n");
@@ -75,11 +77,12 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     QDir(folder.path()).mkpath(QStringLiteral("Data"));
     writeFile(folder.filePath(QStringLiteral("Data/tpl.ini")), "[Main]\n1N=Sněžka\n1C=" + station + "zaznam/snezka\n");
-    writeFile(folder.filePath(QStringLiteral("Data/pwc.ini")), "[Main]\n1N=Webkamera Sněžka\n1C=" + station
-                                                                     + "webcam.png\n1T=W\n");
+    writeFile(folder.filePath(QStringLiteral("Data/pwc.ini")),
+              "[Main]\n1N=Webkamera Sněžka\n1C=" + station + "webcam.png\n1T=W\n");
     const QString settings = platform::settingsFilePath();
-    writeFile(settings, "[ZiskDat]\nZDK=" + QFile::encodeName(QCoreApplication::applicationDirPath()) + "/zdk\n"
-                            + "[Obecne]\nStartOvz=0\n");
+    writeFile(settings,
+              "[ZiskDat]\nZDK=" + QFile::encodeName(QCoreApplication::applicationDirPath()) + "/zdk\n"
+                  + "[Obecne]\nStartOvz=0\n");
     QDir::setCurrent(folder.path());
 
     int status = 0;

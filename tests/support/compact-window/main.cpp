@@ -5,6 +5,7 @@
 //   covered yes|no       whether the readings cover the whole client area
 // once the frame has stayed the same for a second, then exits.
 #include "viewer/MainWindow.h"
+#include "platform/web/WebRendering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +29,8 @@ QSize outerFrame(QWindow *window)
     auto *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     xcb_window_t frame = xcb_window_t(window->winId());
     for (;;) {
-        ReplyPointer<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr),
-                                                  &std::free);
+        ReplyPointer<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr), &std::free);
         if (!tree || tree->parent == tree->root)
             break;
         frame = tree->parent;
@@ -49,7 +50,8 @@ bool windowManagerRuns()
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr), &std::free);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     ReplyPointer<xcb_get_property_reply_t> check(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
         &std::free);
     return check && xcb_get_property_value_length(check.get()) == 4;
 }
@@ -74,8 +76,9 @@ bool readingsCoverTheClientArea(const QWidget *window)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::WebRendering::choose();
     QApplication application(argc, argv);
+    platform::WebRendering::forgetInEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);
     // A window mapped before the window manager runs would stay unframed.
     QElapsedTimer waited;
@@ -89,7 +92,8 @@ int main(int argc, char *argv[])
     }
     MainWindow window;
     window.show();
-    QTimer::singleShot(500, &window, [&window] { window.findChild<QAction *>(QStringLiteral("compactModeAction"))->trigger(); });
+    QTimer::singleShot(500, &window,
+                       [&window] { window.findChild<QAction *>(QStringLiteral("compactModeAction"))->trigger(); });
 
     QSize lastFrame;
     QElapsedTimer steady, overall;
