@@ -127,6 +127,11 @@ QString unquoted(const QString &value)
     return value;
 }
 
+QString valueOf(const QString &line)
+{
+    return unquoted(line.mid(line.indexOf(u'=') + 1).trimmed()).left(kMaxValueLength);
+}
+
 std::optional<QString> readValue(const QString &path, const QString &section, const QString &key)
 {
     const IniText ini = readIni(path);
@@ -136,8 +141,7 @@ std::optional<QString> readValue(const QString &path, const QString &section, co
     const qsizetype line = findKey(ini.lines, span, key);
     if (line < 0)
         return std::nullopt;
-    const QString &text = ini.lines[line];
-    return unquoted(text.mid(text.indexOf(u'=') + 1).trimmed()).left(kMaxValueLength);
+    return valueOf(ini.lines[line]);
 }
 
 void setValue(QStringList &lines, const QString &section, const QString &key, const QString &value)
@@ -190,7 +194,7 @@ void writeIni(const QString &path, const IniText &ini)
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) { }
 
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
@@ -201,6 +205,24 @@ int ProfileFile::readInteger(const QString &section, const QString &key, int fal
 {
     const auto value = readValue(m_path, section, key);
     return value ? StrToIntDef(*value, fallback) : fallback;
+}
+
+ProfileSection ProfileFile::readSection(const QString &section) const
+{
+    const IniText ini = readIni(m_path);
+    const SectionSpan span = findSection(ini.lines, section);
+    QHash<QString, QString> values;
+    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
+        // The first of keys that differ only in case counts, as for a single read.
+        if (const auto name = keyName(ini.lines[i]); name && !values.contains(name->toCaseFolded()))
+            values.insert(name->toCaseFolded(), valueOf(ini.lines[i]));
+    }
+    return ProfileSection(std::move(values));
+}
+
+QString ProfileSection::readString(const QString &key, const QString &fallback) const
+{
+    return m_values.value(key.toCaseFolded(), fallback.left(kMaxValueLength));
 }
 
 bool ProfileFile::readBool(const QString &section, const QString &key, bool fallback) const

@@ -1,8 +1,23 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace platform {
+
+// The keys and values of one section as read at one moment, for reading
+// many keys without reading the file again for each.
+class ProfileSection
+{
+public:
+    // Values by key in case-folded form.
+    explicit ProfileSection(QHash<QString, QString> values) : m_values(std::move(values)) { }
+
+    QString readString(const QString &key, const QString &fallback) const;
+
+private:
+    QHash<QString, QString> m_values;
+};
 
 // An ini file with the classic profile rules. Every read looks at the file as
 // it is now; every write reaches the file at once, replacing it atomically and
@@ -19,6 +34,7 @@ public:
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
     int readInteger(const QString &section, const QString &key, int fallback) const;
     bool readBool(const QString &section, const QString &key, bool fallback) const;
+    ProfileSection readSection(const QString &section) const;
 
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);

@@ -24,12 +24,13 @@ QString pageListPath()
     return dataFile("pwc.ini");
 }
 
+// The file is read once for all names: a list may have thousands of entries.
 QStringList readListNames(const QString &path)
 {
-    const platform::ProfileFile list(path);
+    const platform::ProfileSection list = platform::ProfileFile(path).readSection(kSection);
     QStringList names;
     for (int n = 1;; ++n) {
-        const QString name = list.readString(kSection, QString::number(n) + u'N', QString());
+        const QString name = list.readString(QString::number(n) + u'N', QString());
         if (name.isEmpty())
             return names;
         names.append(name);

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The two list files in the Data folder (see platform::ProgramLayout), read
-// afresh at every use: entries numbered from 1 in section "Main", under keys
+// afresh at every use (once per use, however many entries): entries numbered from 1 in section "Main", under keys
 // such as "3N" (name), "3C" (parameters or address) and "3T" (type mark).
 
 QString thermometerListPath();

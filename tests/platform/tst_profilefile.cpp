@@ -89,6 +89,8 @@ void tst_ProfileFile::readsTexts()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     QCOMPARE(ProfileFile(path).readString(section, key, QStringLiteral("default")), expected);
+    // A section read at once follows the same rules.
+    QCOMPARE(ProfileFile(path).readSection(section).readString(key, QStringLiteral("default")), expected);
 }
 
 void tst_ProfileFile::readsIntegersAndBooleans_data()
@@ -131,6 +133,7 @@ void tst_ProfileFile::longTextsAreCut()
     const QString path = m_dir.filePath(QStringLiteral("long.ini"));
     store(path, "[Main]\nDlouhy=" + QByteArray(3000, 'x') + "\n");
     QCOMPARE(ProfileFile(path).readString(QStringLiteral("Main"), QStringLiteral("Dlouhy"), {}).size(), 2047);
+    QCOMPARE(ProfileFile(path).readSection(QStringLiteral("Main")).readString(QStringLiteral("Dlouhy"), {}).size(), 2047);
 }
 
 void tst_ProfileFile::writeReplacesOneValueAndKeepsTheRest()
