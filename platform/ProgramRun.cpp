@@ -47,8 +47,14 @@ pid_t spawn(const QString &program, const QStringList &arguments)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // It may outlive the viewer: it keeps none of the viewer's descriptors
+    // open, only the standard three.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, file.constData(), nullptr, &attributes, argv.data(), environ);
+    const int error = posix_spawnp(&pid, file.constData(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         throw Error(QStringLiteral("Program \"%1\" cannot be started: %2").arg(program, reason(error)));

@@ -19,6 +19,7 @@ private slots:
     void missingProgramSaysWhy();
     void runsInASessionOfItsOwn();
     void runsOnAfterTheStarterHasEnded();
+    void keepsNoneOfTheStartersDescriptors();
 };
 
 void tst_ProgramRun::reportsHowTheRunEnded_data()
@@ -79,6 +80,24 @@ void tst_ProgramRun::runsOnAfterTheStarterHasEnded()
     QCOMPARE(starter.exitCode(), 0);
     QVERIFY(!QFile::exists(marker));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+}
+
+// A pipe the starter leaves open to children would stay open as long as the
+// program runs, after the starter has gone too.
+void tst_ProgramRun::keepsNoneOfTheStartersDescriptors()
+{
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    platform::ProgramRun run(QStringLiteral("sh"),
+                             QStringLiteral("-c \"test -e /proc/self/fd/2 && test ! -e /proc/self/fd/%1 && test ! -e "
+                                            "/proc/self/fd/%2\"")
+                                 .arg(ends[0])
+                                 .arg(ends[1]));
+    QSignalSpy finished(&run, &platform::ProgramRun::finished);
+    QVERIFY(finished.wait(10000));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QCOMPARE(finished.first().at(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramRun)
