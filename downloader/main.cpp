@@ -3,11 +3,15 @@
 
 #include "platform/ProfileFile.h"
 
-#include <QCoreApplication>
+#include <QByteArrayList>
 
 int main(int argc, char *argv[])
 {
     ZdkApplication application(argc, argv);
-    DownloadRun download(QCoreApplication::arguments().mid(1), platform::settingsFilePath());
+    // The bytes as given: a file name need not be valid text.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(argv[i]);
+    DownloadRun download(arguments, platform::settingsFilePath());
     return int(download.run());
 }

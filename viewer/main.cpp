@@ -20,9 +20,10 @@ int main(int argc, char *argv[])
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
         QObject::connect(&window, &MainWindow::closed, &application, &QApplication::quit);
-        // Records arrive as the new text of the window's edit "Pocasi".
+        // Records arrive as the new text of the window's edit "Pocasi"; no
+        // other control is offered, so no other program can change the settings.
         platform::WindowPublisher publisher;
-        publisher.addWindow(&window);
+        publisher.addWindow(&window, {window.recordEdit()});
         window.show();
         status = QApplication::exec();
     });

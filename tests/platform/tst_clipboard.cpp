@@ -1,5 +1,4 @@
 #include "platform/Clipboard.h"
-#include "platform/Error.h"
 #include "tests/support/Clipboard.h"
 
 #include <QClipboard>
@@ -10,17 +9,23 @@
 
 #include <optional>
 
+using platform::ClipboardError;
 using platform::copyToClipboard;
-using platform::Error;
 
 namespace {
 
-std::optional<QString> copyError(const QString &text)
+struct CopyFailure
+{
+    ClipboardError::Kind kind;
+    QString message;
+};
+
+std::optional<CopyFailure> copyError(const QString &text)
 {
     try {
         copyToClipboard(text);
-    } catch (const Error &error) {
-        return error.message();
+    } catch (const ClipboardError &error) {
+        return CopyFailure{error.kind(), error.message()};
     }
     return std::nullopt;
 }
@@ -84,15 +89,21 @@ void tst_Clipboard::failureRaisesError_data()
 {
     QTest::addColumn<QByteArray>("variable");
     QTest::addColumn<bool>("pointAtEmptyFolder");
+    QTest::addColumn<ClipboardError::Kind>("kind");
+    // What the message takes from xclip or the system.
+    QTest::addColumn<QString>("says");
 
-    QTest::newRow("xclip not found") << QByteArray("PATH") << true;
-    QTest::newRow("no display") << QByteArray("DISPLAY") << false;
+    QTest::newRow("xclip not found") << QByteArray("PATH") << true << ClipboardError::Kind::ProgramMissing
+                                     << "Cannot start xclip";
+    QTest::newRow("no display") << QByteArray("DISPLAY") << false << ClipboardError::Kind::Failed << "display";
 }
 
 void tst_Clipboard::failureRaisesError()
 {
     QFETCH(QByteArray, variable);
     QFETCH(bool, pointAtEmptyFolder);
+    QFETCH(ClipboardError::Kind, kind);
+    QFETCH(QString, says);
 
     copyToClipboard(QStringLiteral("before"));
 
@@ -103,14 +114,15 @@ void tst_Clipboard::failureRaisesError()
         qputenv(variable.constData(), QFile::encodeName(emptyFolder.path()));
     else
         qunsetenv(variable.constData());
-    const std::optional<QString> message = copyError(QStringLiteral("after"));
+    const std::optional<CopyFailure> failure = copyError(QStringLiteral("after"));
     if (saved.isNull())
         qunsetenv(variable.constData());
     else
         qputenv(variable.constData(), saved);
 
-    QVERIFY2(message, "no error was raised");
-    QVERIFY2(message->startsWith(QStringLiteral("Cannot copy to the clipboard")), qPrintable(*message));
+    QVERIFY2(failure, "no error was raised");
+    QCOMPARE(failure->kind, kind);
+    QVERIFY2(failure->message.contains(says, Qt::CaseInsensitive), qPrintable(failure->message));
     // The failed copy left what was there before.
     QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("before"));
 }
