@@ -1,7 +1,7 @@
 #include "downloader/Application.h"
 #include "downloader/DownloadRun.h"
 
-#include "platform/ProfileFile.h"
+#include "platform/ProgramLayout.h"
 
 #include <QByteArrayList>
 
@@ -12,6 +12,6 @@ int main(int argc, char *argv[])
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(argv[i]);
-    DownloadRun download(arguments, platform::settingsFilePath());
+    DownloadRun download(arguments, platform::ProgramLayout::current().settingsFileToRead());
     return int(download.run());
 }

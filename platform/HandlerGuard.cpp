@@ -3,21 +3,31 @@
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <cstdio>
 #include <exception>
 
 namespace platform {
 
 namespace {
 
-QString applicationTitle()
+QString &explicitTitle()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return QGuiApplication::applicationDisplayName();
-    return QCoreApplication::applicationName();
+    static QString title;
+    return title;
 }
 
 } // namespace
+
+void setApplicationTitle(const QString &title)
+{
+    explicitTitle() = title;
+}
+
+QString applicationTitle()
+{
+    return explicitTitle().isEmpty() ? QCoreApplication::applicationName() : explicitTitle();
+}
 
 bool runGuarded(const std::function<void()> &handler)
 {
@@ -29,6 +39,21 @@ bool runGuarded(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         showErrorBox(QString::fromLocal8Bit(error.what()));
     }
+    return false;
+}
+
+bool runUnattended(const std::function<void()> &handler)
+{
+    QString failure;
+    try {
+        handler();
+        return true;
+    } catch (const Error &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(applicationTitle()), qUtf8Printable(errorBoxText(failure)));
     return false;
 }
 

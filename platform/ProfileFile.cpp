@@ -2,9 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/IntegerText.h"
+#include "platform/ProgramLayout.h"
 #include "platform/TextCodec.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -270,7 +270,7 @@ void ProfileFile::writeBool(const QString &section, const QString &key, bool val
 
 QString settingsFilePath()
 {
-    return QCoreApplication::applicationFilePath() + QStringLiteral(".ini");
+    return ProgramLayout::current().settingsFile();
 }
 
 } // namespace platform

@@ -39,7 +39,7 @@ private:
     qint64 m_maxBytes;
 };
 
-// The settings file of the running program: its executable's path with ".ini" appended.
+// The settings file of the running program (see ProgramLayout).
 QString settingsFilePath();
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "platform/CommandLine.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace platform {
@@ -12,9 +14,19 @@ void shellOpen(const QUrl &target)
     QDesktopServices::openUrl(target);
 }
 
+// A bare name is looked for in the current directory first, then on PATH,
+// as the desktop shell of the classic design did.
+QString resolveProgram(const QString &program)
+{
+    if (program.contains(u'/'))
+        return program;
+    const QFileInfo here(QDir::current(), program);
+    return here.isFile() && here.isExecutable() ? here.absoluteFilePath() : program;
+}
+
 bool startDetached(const QString &program, const QString &parameterText)
 {
-    return QProcess::startDetached(program, splitCommandLine(parameterText));
+    return QProcess::startDetached(resolveProgram(program), splitCommandLine(parameterText));
 }
 
 } // namespace platform

@@ -8,8 +8,13 @@ namespace platform {
 // Opens an address or a file with the desktop's default program; the result is not examined.
 void shellOpen(const QUrl &target);
 
-// Starts a program with a parameter text cut by splitCommandLine(), without a
-// shell and without waiting. Returns false when it could not be started.
+// The program to start for a name: a bare name that names an executable in
+// the current directory means that one, else the name is looked up on PATH.
+QString resolveProgram(const QString &program);
+
+// Starts a program (resolveProgram()) with a parameter text cut by
+// splitCommandLine(), without a shell and without waiting. Returns false when
+// it could not be started.
 bool startDetached(const QString &program, const QString &parameterText);
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -50,7 +51,10 @@ void fitBefore(QLabel *label, int right)
     label->adjustSize();
 }
 
+// The panel is white in every colour scheme, so each of its texts brings its
+// own colour, dark enough to read on white.
 const QColor kLinkBlue(0x00, 0x00, 0xff);
+const QColor kDedicationRed(0xc0, 0x00, 0x00);
 
 } // namespace
 
@@ -101,7 +105,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_portalLogo->resize(kPortalPictureSize);
 
     m_dedicationLink =
-        label(m_linksPanel, "dedicationLink", QStringLiteral("Věnováno přírodě"), 81, 136, QColor(0xff, 0x00, 0x00));
+        label(m_linksPanel, "dedicationLink", QStringLiteral("Věnováno přírodě"), 81, 136, kDedicationRed);
     m_dedicationLink->resize(103, 17);
     m_dedicationLink->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_dedicationLink->setAlignment(Qt::AlignCenter);
@@ -111,8 +115,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_mailLink = label(m_linksPanel, "mailLink", QUrl(kAuthorMail).path(), 206, 136, kLinkBlue);
     for (QLabel *link : {m_personalSiteLink, m_portalLink, m_mailLink})
         fitBefore(link, m_linksPanel->contentsRect().right() + 1);
-    m_forecastSourceLabel =
-        label(m_linksPanel, "forecastSourceLabel", QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172);
+    m_forecastSourceLabel = label(m_linksPanel, "forecastSourceLabel",
+                                  QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172, Qt::black);
     m_forecastProviderLink =
         label(m_linksPanel, "forecastProviderLink", QStringLiteral("Prognosty"), 212, 172, kLinkBlue);
     m_forecastProviderLink->setAutoFillBackground(true);
@@ -182,6 +186,14 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AboutDialog::setVisible(bool visible)
+{
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
+    if (visible && owner->screen())
+        move(owner->screen()->availableGeometry().center() - QPoint(width(), height()) / 2);
+    QDialog::setVisible(visible);
 }
 
 // The screen, and with it the pixel density, may differ from one showing to the next.

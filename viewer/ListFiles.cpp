@@ -1,8 +1,7 @@
 #include "viewer/ListFiles.h"
 
 #include "platform/ProfileFile.h"
-
-#include <QDir>
+#include "platform/ProgramLayout.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ const QString kSection = QStringLiteral("Main");
 
 QString dataFile(const char *name)
 {
-    return QDir::currentPath() + QStringLiteral("/Data/") + QLatin1String(name);
+    return platform::ProgramLayout::current().dataFolder() + u'/' + QLatin1String(name);
 }
 
 } // namespace

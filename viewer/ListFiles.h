@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The two list files in the Data folder under the current directory, read
+// The two list files in the Data folder (see platform::ProgramLayout), read
 // afresh at every use: entries numbered from 1 in section "Main", under keys
 // such as "3N" (name), "3C" (parameters or address) and "3T" (type mark).
 

@@ -21,8 +21,12 @@ class QTimer;
 class QToolButton;
 
 namespace platform {
+class ElidingComboBox;
+class ExecutablesFilter;
+class FrameWatcher;
 class Pie;
 class StatusBar;
+class TrayIcon;
 class Timer;
 class UpDown;
 class WebBrowser;
@@ -47,6 +51,10 @@ public:
     void onRecordReceived();
     void toggleCompactMode();
 
+    // Goes to the tray at the first paint, whatever "Spouštět minimalizovaně"
+    // says (the command line's --minimized).
+    void minimizeAtStart() { m_minimizeAtStart = true; }
+
     // How long the program waits for a record before it gives up on an update.
     static constexpr int kRecordWaitMs = 90000;
 
@@ -57,6 +65,13 @@ public:
     bool isWaitingForRecord() const;
     // Takes records: each new text is one.
     QLineEdit *recordEdit() const { return m_recordEdit; }
+
+    // Closes the window as the desktop session ends: through the same path
+    // as "Konec", but a save that fails is reported on standard error and the
+    // window closes all the same.
+    void closeForSessionEnd();
+    // False when the settings should have been saved at the close and could not be.
+    bool savedAtClose() const { return m_savedAtClose; }
 
 Q_SIGNALS:
     // The window has closed for good; the program ends.
@@ -101,13 +116,16 @@ private:
     void browseForDownloader();
     void onOfflineToggled();
     void onPageRefreshSwitched();
+    void onAutostartClicked();
 
     // Updates and the record.
     void startUpdate();
     void giveUpWaiting();
     void showAge();
+    void showReading(QLabel *value, const QString &text);
+    void showStationName(const QString &name);
     void showTemperature(const QString &field);
-    void showWind(const QString &direction, const QString &speed);
+    void showWind(const QString &wind, const QString &direction);
     void finishRecord();
     void onStatusBarHover(int x);
     void onStatusBarPressed(int x);
@@ -124,6 +142,9 @@ private:
     void onReadingsHovered();
     void setOpacityValue(int alpha);
     void resizeFrameTo(QSize outer);
+    void fitFrame();
+    void onFrameChanged();
+    void alignCompactReadings(int clientHeight);
     void setFrameFlags(Qt::WindowFlags flags);
 
     // Top panel.
@@ -135,7 +156,7 @@ private:
     QLineEdit *m_updateIntervalEdit, *m_forecastIntervalEdit, *m_webcamIntervalEdit;
     platform::UpDown *m_updateIntervalArrows, *m_forecastIntervalArrows, *m_webcamIntervalArrows;
     QGroupBox *m_sourcesGroup;
-    QComboBox *m_stationCombo, *m_pageCombo;
+    platform::ElidingComboBox *m_stationCombo, *m_pageCombo;
     QToolButton *m_updateButton, *m_pageRefreshButton;
 
     // Readings panel.
@@ -148,6 +169,14 @@ private:
     QLabel *m_ageCaption, *m_ageLabel;
     QLabel *m_startedCaption, *m_startedLabel;
     QWidget *m_hoverArea;
+    // Each value label beside its caption, and the value's designed left edge.
+    struct ReadingRow
+    {
+        QLabel *caption;
+        QLabel *value;
+        int valueLeft;
+    };
+    QList<ReadingRow> m_readingRows;
 
     // Bottom and middle.
     platform::StatusBar *m_statusBar;
@@ -159,6 +188,8 @@ private:
     QLabel *m_settingsHeading, *m_proxyHint;
     QGroupBox *m_generalGroup;
     QCheckBox *m_offlineCheck, *m_saveOnExitCheck, *m_updateAtStartCheck, *m_noPageRefreshCheck, *m_startMinimizedCheck;
+    // Not a setting of the file: ticked while the session's autostart entry exists.
+    QCheckBox *m_autostartCheck;
     QGroupBox *m_downloaderGroup;
     QLabel *m_downloaderLabel;
     QLineEdit *m_downloaderPathEdit;
@@ -179,8 +210,9 @@ private:
     QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
 
     // Non-visual components.
-    QSystemTrayIcon *m_trayIcon;
+    platform::TrayIcon *m_trayIcon;
     QFileDialog *m_downloaderDialog;
+    platform::ExecutablesFilter *m_executablesFilter;
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;
     platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;
@@ -194,12 +226,27 @@ private:
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;
+    bool m_minimizeAtStart = false;
     bool m_minimized = false;
+    bool m_endingSession = false;
+    bool m_closed = false;
+    bool m_savedAtClose = true;
+    // The whole forecast sentence; the label shows what fits of it.
+    QString m_forecast;
     QString m_linkAddress;
     QString m_stationParameters;
     int m_tickCount = 0;
     int m_hoverTick = 0;
     bool m_webcam = false;
     bool m_translucent = false;
+    // The layout of compact mode is in place (the check mark follows later).
+    bool m_compactLayout = false;
+    // The whole window's size as the mode wants it, and the size inside the
+    // frame that it last came to.
+    std::optional<QSize> m_outerSize;
+    QSize m_fittedSize;
+    platform::FrameWatcher *m_frameWatcher;
+    // The readings' own sizes, from before compact mode stretched them.
+    QSize m_readingsSize, m_hoverSize;
     int m_alpha = 255;
 };

@@ -3,18 +3,18 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/ProgramLayout.h"
 #include "platform/Shell.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QAction>
-#include <QDir>
 #include <QUrl>
 
 namespace {
 
 QUrl helpFile(const char *name)
 {
-    return QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/Data/") + QLatin1String(name));
+    return QUrl::fromLocalFile(platform::ProgramLayout::current().helpFolder() + u'/' + QLatin1String(name));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "viewer/MainWindow.h"
 
+#include "platform/FrameWatcher.h"
 #include "platform/IntegerText.h"
+#include "platform/WindowSystem.h"
 
 #include <QAction>
 #include <QFrame>
@@ -27,22 +29,25 @@ void MainWindow::toggleCompactMode()
 
 void MainWindow::enterCompactMode()
 {
-    // The small window leaves less room than the controls aligned to the
-    // bottom take: the readings stay in front of them.
-    m_topPanel->raise();
+    m_readingsSize = m_readingsPanel->size();
+    m_hoverSize = m_hoverArea->size();
     m_readingsPanel->move(0, m_readingsPanel->y());
     m_updateIntervalsGroup->hide();
+    m_compactLayout = true;
+    resizeFrameTo(kCompactSize);
     Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinMaxButtonsHint, false);
     m_compactModeAction->setChecked(true);
     if (m_stayOnTopCheck->isChecked())
         flags |= Qt::WindowStaysOnTopHint;
-    setFrameFlags(flags);
-    resizeFrameTo(kCompactSize);
-    setFixedSize(size());
+    if (platform::windowSystemTakesWindowStyles())
+        setFrameFlags(flags);
+    else if (m_stayOnTopCheck->isChecked())
+        platform::reportRefusedWindowStyle(QStringLiteral("grafické prostředí nedovoluje programům držet okno "
+                                                          "vždy navrchu"));
     m_translucent = true;
-    setWindowOpacity(m_alpha / 255.0);
+    platform::setWindowOpacity(this, m_alpha / 255.0);
     setOpacityValue(platform::StrToInt(m_opacityEdit->text()));
 }
 
@@ -52,12 +57,13 @@ void MainWindow::leaveCompactMode()
     flags.setFlag(Qt::WindowStaysOnTopHint, false);
     flags = (flags & ~(Qt::WindowType_Mask | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
         | Qt::Window;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setFrameFlags(flags);
+    if (platform::windowSystemTakesWindowStyles())
+        setFrameFlags(flags);
     m_translucent = false;
-    setWindowOpacity(1.0);
-    m_readingsPanel->move(kReadingsLeft, m_readingsPanel->y());
+    platform::setWindowOpacity(this, 1.0);
+    m_compactLayout = false;
+    m_readingsPanel->setGeometry(QRect(QPoint(kReadingsLeft, m_readingsPanel->y()), m_readingsSize));
+    m_hoverArea->resize(m_hoverSize);
     m_updateIntervalsGroup->show();
     resizeFrameTo(QSize(kNormalWidth, kNormalHeight));
     m_compactModeAction->setChecked(false);
@@ -76,18 +82,54 @@ void MainWindow::setFrameFlags(Qt::WindowFlags flags)
         show();
 }
 
-// Sizes are of the whole window, frame included.
+// Sizes are of the whole window, frame included. The window manager frames a
+// window anew after its kind changed, and says so only later (the title bar
+// of a tool window is lower, and at a scale factor above 1 the frame takes
+// fewer of the program's pixels): when the frame changes, the size is fitted
+// again, unless the user has sized or maximised the window since.
 void MainWindow::resizeFrameTo(QSize outer)
 {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(outer - frame);
+    m_outerSize = outer;
+    fitFrame();
+}
+
+void MainWindow::onFrameChanged()
+{
+    if (m_outerSize && (m_compactLayout || (size() == m_fittedSize && !isMaximized() && !isFullScreen())))
+        fitFrame();
+}
+
+void MainWindow::fitFrame()
+{
+    const QMarginsF frame = m_frameWatcher->frame();
+    m_fittedSize = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
+    if (m_compactLayout) {
+        setFixedSize(m_fittedSize);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(m_fittedSize);
+    }
+    alignControls();
+}
+
+// In the small window the readings cover the whole client area: however thin
+// the window manager's frame, nothing of the controls below them shows.
+void MainWindow::alignCompactReadings(int clientHeight)
+{
+    if (!m_compactLayout)
+        return;
+    m_topPanel->raise();
+    m_topPanel->resize(m_topPanel->width(), qMax(m_topPanel->height(), clientHeight));
+    m_readingsPanel->resize(m_readingsPanel->width(), qMax(m_readingsSize.height(), clientHeight - m_readingsPanel->y()));
+    m_hoverArea->resize(m_hoverArea->width(), qMax(m_hoverSize.height(), m_readingsPanel->height()));
 }
 
 void MainWindow::onReadingsHovered()
 {
     if (!m_translucent)
         return;
-    setWindowOpacity(1.0);
+    platform::setWindowOpacity(this, 1.0);
     m_hoverTick = m_tickCount;
 }
 
@@ -97,5 +139,5 @@ void MainWindow::setOpacityValue(int alpha)
 {
     m_alpha = alpha & 0xFF;
     if (m_translucent)
-        setWindowOpacity(m_alpha / 255.0);
+        platform::setWindowOpacity(this, m_alpha / 255.0);
 }

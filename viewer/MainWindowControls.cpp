@@ -1,8 +1,10 @@
 #include "viewer/Endpoints.h"
 #include "viewer/Fonts.h"
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
 
+#include "platform/ElidingComboBox.h"
 #include "platform/Pie.h"
 #include "platform/StatusBar.h"
 #include "platform/UpDown.h"
@@ -105,14 +107,15 @@ void MainWindow::createTopPanel(QWidget *client)
     m_webcamIntervalUnit = label(m_updateIntervalsGroup, "webcamIntervalUnit", QStringLiteral("sec"), 102, 62);
 
     m_sourcesGroup = groupBox(m_topPanel, "sourcesGroup", QStringLiteral(" Zdrojová data "), QRect(130, 0, 136, 59));
-    m_stationCombo = named(new QComboBox(m_sourcesGroup), "stationCombo");
+    m_stationCombo = named(new platform::ElidingComboBox(m_sourcesGroup), "stationCombo");
     m_stationCombo->setGeometry(4, 12, 129, 21);
-    m_pageCombo = named(new QComboBox(m_sourcesGroup), "pageCombo");
+    m_pageCombo = named(new platform::ElidingComboBox(m_sourcesGroup), "pageCombo");
     m_pageCombo->setGeometry(4, 34, 129, 21);
     m_pageCombo->setFont(sansFont(9));
 
-    m_updateButton = flatButton(m_topPanel, "updateButton", QStringLiteral("Ovzdušák2"), QRect(131, 59, 134, 13));
+    m_updateButton = flatButton(m_topPanel, "updateButton", QString(), QRect(131, 59, 134, 13));
     m_updateButton->setFont(sansFont(11, true));
+    showStationName(QStringLiteral("Ovzdušák2"));
     m_pageRefreshButton =
         flatButton(m_topPanel, "pageRefreshButton", QStringLiteral("Aktualizovat"), QRect(131, 72, 134, 13));
 
@@ -121,38 +124,71 @@ void MainWindow::createTopPanel(QWidget *client)
 
 void MainWindow::createReadingsPanel()
 {
+    // White in light schemes, and in every scheme the colour its texts are
+    // made to be read on.
     m_readingsPanel = named(new QFrame(m_topPanel), "readingsPanel");
     m_readingsPanel->setGeometry(267, -1, 182, 84);
     m_readingsPanel->setFrameShape(QFrame::NoFrame);
+    m_readingsPanel->setBackgroundRole(QPalette::Base);
     m_readingsPanel->setAutoFillBackground(true);
-    QPalette white = m_readingsPanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_readingsPanel->setPalette(white);
 
     m_thermometerPicture = named(new QLabel(m_readingsPanel), "thermometerPicture");
     m_thermometerPicture->setGeometry(0, 2, 34, 81);
     m_thermometerPicture->setAlignment(Qt::AlignCenter);
+    m_thermometerPicture->setAccessibleName(QStringLiteral("Teploměr"));
 
     m_windPie = named(new platform::Pie(m_readingsPanel), "windPie");
     m_windPie->setGeometry(40, 5, 65, 68);
     m_windPie->setAngles(180, 90);
+    m_windPie->setAccessibleName(QStringLiteral("Směr větru"));
 
     m_temperatureCaption = label(m_readingsPanel, "temperatureCaption", QStringLiteral("Aktuální teplota"), 32, 2);
-    m_temperatureLabel = label(m_readingsPanel, "temperatureLabel", QStringLiteral("Neznámá"), 116, 2);
+    m_temperatureLabel = label(m_readingsPanel, "temperatureLabel", QString(), 116, 2);
     m_temperatureLabel->setFont(sansFont(11, true));
-    m_temperatureLabel->adjustSize();
     m_windCaption = label(m_readingsPanel, "windCaption", QStringLiteral("Vítr fouká v úhlu"), 32, 18);
-    m_windLabel = label(m_readingsPanel, "windLabel", QStringLiteral("neznámém"), 113, 18);
+    m_windLabel = label(m_readingsPanel, "windLabel", QString(), 113, 18);
     m_cloudinessCaption = label(m_readingsPanel, "cloudinessCaption", QStringLiteral("Oblačnost:"), 32, 34);
-    m_cloudinessLabel = label(m_readingsPanel, "cloudinessLabel", QStringLiteral("Neznámá"), 87, 34);
+    m_cloudinessLabel = label(m_readingsPanel, "cloudinessLabel", QString(), 87, 34);
     m_ageCaption = label(m_readingsPanel, "ageCaption", QStringLiteral("Aktualizováno před"), 32, 50);
-    m_ageLabel = label(m_readingsPanel, "ageLabel", QStringLiteral("0"), 132, 50);
+    m_ageLabel = label(m_readingsPanel, "ageLabel", QString(), 132, 50);
     m_startedCaption = label(m_readingsPanel, "startedCaption", QStringLiteral("Spuštěno"), 32, 66);
-    m_startedLabel = label(m_readingsPanel, "startedLabel", QStringLiteral("neznámo kdy"), 80, 66);
+    m_startedLabel = label(m_readingsPanel, "startedLabel", QString(), 80, 66);
+    for (QLabel *text : m_readingsPanel->findChildren<QLabel *>())
+        text->setForegroundRole(QPalette::Text);
+    m_readingRows = {
+        {m_temperatureCaption, m_temperatureLabel, 116}, {m_windCaption, m_windLabel, 113},
+        {m_cloudinessCaption, m_cloudinessLabel, 87},    {m_ageCaption, m_ageLabel, 132},
+        {m_startedCaption, m_startedLabel, 80},
+    };
+    showReading(m_temperatureLabel, QStringLiteral("Neznámá"));
+    showReading(m_windLabel, QStringLiteral("neznámém"));
+    showReading(m_cloudinessLabel, QStringLiteral("Neznámá"));
+    showReading(m_ageLabel, QStringLiteral("0"));
+    showReading(m_startedLabel, QStringLiteral("neznámo kdy"));
 
     m_hoverArea = named(new QWidget(m_readingsPanel), "hoverArea");
     m_hoverArea->setGeometry(0, 0, 185, 89);
     m_hoverArea->setMouseTracking(true);
+}
+
+// A value stands at its designed place, or further right when its caption
+// needs the room.
+void MainWindow::showReading(QLabel *value, const QString &text)
+{
+    constexpr int kCaptionGap = 4;
+    constexpr int kPanelMargin = 2;
+    for (const ReadingRow &row : m_readingRows) {
+        if (row.value == value)
+            value->move(qMax(row.valueLeft, row.caption->geometry().right() + 1 + kCaptionGap), value->y());
+    }
+    fitText(value, text, m_readingsPanel->width() - kPanelMargin);
+}
+
+// The update button shows the station's name; it cannot grow into the
+// readings beside it.
+void MainWindow::showStationName(const QString &name)
+{
+    fitText(m_updateButton, name, m_updateButton->x() + m_updateButton->width());
 }
 
 void MainWindow::createBottom(QWidget *client)
@@ -163,9 +199,9 @@ void MainWindow::createBottom(QWidget *client)
 
     m_forecastLabel = named(new QLabel(client), "forecastLabel");
     m_forecastLabel->setTextFormat(Qt::PlainText);
-    m_forecastLabel->setText(
-        QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru %1 nepodařilo získat.")
-            .arg(kForecastProviderHost));
+    m_forecast = QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru %1 nepodařilo získat.")
+                     .arg(kForecastProviderHost);
+    m_forecastLabel->setText(m_forecast);
     m_forecastLabel->setAlignment(Qt::AlignCenter);
     m_forecastLabel->setWordWrap(true);
     m_forecastLabel->setFont(sansFont(13));
@@ -187,9 +223,9 @@ void MainWindow::createSettingsPanel(QWidget *client)
 {
     m_settingsHeading = label(client, "settingsHeading", QStringLiteral("Nastavení"), 175, 98);
     m_settingsHeading->setFont(sansFont(21, true));
-    m_settingsHeading->resize(100, 24);
+    m_settingsHeading->resize(m_settingsHeading->sizeHint().expandedTo(QSize(100, 24)));
 
-    m_generalGroup = groupBox(client, "generalGroup", QStringLiteral(" Obecné "), QRect(8, 128, 177, 107));
+    m_generalGroup = groupBox(client, "generalGroup", QStringLiteral(" Obecné "), QRect(8, 128, 177, 124));
     m_offlineCheck =
         checkBox(m_generalGroup, "offlineCheck", QStringLiteral("Offline režim"), QRect(8, 16, 161, 17), false);
     m_saveOnExitCheck = checkBox(m_generalGroup, "saveOnExitCheck", QStringLiteral("Při ukončení uložit nastavení"),
@@ -200,6 +236,8 @@ void MainWindow::createSettingsPanel(QWidget *client)
                                     QRect(9, 67, 161, 17), false);
     m_startMinimizedCheck = checkBox(m_generalGroup, "startMinimizedCheck", QStringLiteral("Spouštět minimalizovaně"),
                                      QRect(10, 84, 159, 17), false);
+    m_autostartCheck = checkBox(m_generalGroup, "autostartCheck", QStringLiteral("Spouštět po přihlášení"),
+                                QRect(10, 101, 159, 17), false);
 
     m_downloaderGroup =
         groupBox(client, "downloaderGroup", QStringLiteral(" Získávání dat "), QRect(192, 128, 249, 49));
@@ -223,11 +261,20 @@ void MainWindow::createSettingsPanel(QWidget *client)
         label(client, "proxyHint",
               QStringLiteral("Proxy server nakonfigurujte v souboru nastavení (ini) použitého downloaderu dat (ZDK)"),
               24, 272);
-    m_proxyHint->resize(409, 13);
+    // A second line where one is too short; the buttons below leave room.
+    m_proxyHint->setWordWrap(true);
+    m_proxyHint->resize(409, qMax(13, m_proxyHint->heightForWidth(409)));
     m_saveButton = named(new QPushButton(QStringLiteral("Uložit"), client), "saveButton");
     m_saveButton->setGeometry(148, 300, 75, 25);
     m_closeSettingsButton = named(new QPushButton(QStringLiteral("Zavřít"), client), "closeSettingsButton");
     m_closeSettingsButton->setGeometry(228, 300, 75, 25);
+
+    // Check boxes may take their group's whole width, but no more: the groups
+    // stand side by side.
+    for (QGroupBox *group : {m_generalGroup, m_compactGroup}) {
+        for (QCheckBox *box : group->findChildren<QCheckBox *>())
+            fitText(box, box->text(), group->width() - 2);
+    }
 }
 
 QFont MainWindow::defaultFont()

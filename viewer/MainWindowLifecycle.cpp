@@ -1,15 +1,20 @@
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/AboutDialog.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
+#include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StatusBar.h"
+#include "platform/TrayIcon.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,6 +67,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock = new QTimer(this);
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
+    m_frameWatcher = new platform::FrameWatcher(this);
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);
@@ -80,12 +86,19 @@ void MainWindow::alignControls()
     const int height = m_client->height();
     m_topPanel->setGeometry(0, 0, width, kTopPanelHeight);
     m_statusBar->setGeometry(0, height - kStatusBarHeight, width, kStatusBarHeight);
-    m_forecastLabel->setGeometry(0, height - kStatusBarHeight - kForecastHeight, width, kForecastHeight);
+    // A forecast longer than its two lines takes room from the page above it,
+    // up to half of that room.
+    const int forecastRoom = qMax(kForecastHeight, (height - kTopPanelHeight - kStatusBarHeight) / 2);
+    m_forecastLabel->resize(width, m_forecastLabel->height());
+    fitWrappedText(m_forecastLabel, m_forecast, forecastRoom);
+    const int forecastHeight = qBound(kForecastHeight, m_forecastLabel->heightForWidth(width), forecastRoom);
+    m_forecastLabel->setGeometry(0, height - kStatusBarHeight - forecastHeight, width, forecastHeight);
     if (m_webViewAligned) {
         m_webView->setGeometry(0, kTopPanelHeight, width,
-                               qMax(0, height - kTopPanelHeight - kForecastHeight - kStatusBarHeight));
+                               qMax(0, height - kTopPanelHeight - forecastHeight - kStatusBarHeight));
         m_webView->raise();
     }
+    alignCompactReadings(height);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -142,6 +155,8 @@ void MainWindow::connectHandlers()
     connect(m_webcamIntervalEdit, &QLineEdit::textChanged, this, guarded([this] { onRefreshIntervalChanged(); }));
     connect(m_offlineCheck, &QCheckBox::toggled, this, guarded([this] { onOfflineToggled(); }));
     connect(m_noPageRefreshCheck, &QCheckBox::toggled, this, guarded([this] { onPageRefreshSwitched(); }));
+    // Only the user's click writes or removes the entry; showing the panel just reads it.
+    connect(m_autostartCheck, &QCheckBox::clicked, this, guarded([this] { onAutostartClicked(); }));
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveSettings(); }));
     connect(m_closeSettingsButton, &QPushButton::clicked, this, guarded([this] { hideSettingsPanel(); }));
     connect(m_settingsAction, &QAction::triggered, this, guarded([this] { toggleSettingsPanel(); }));
@@ -151,6 +166,7 @@ void MainWindow::connectHandlers()
                 toggleCompactMode();
             }));
     m_hoverArea->installEventFilter(this);
+    connect(m_frameWatcher, &platform::FrameWatcher::frameChanged, this, guarded([this] { onFrameChanged(); }));
 }
 
 void MainWindow::runStartUpSequence()
@@ -158,8 +174,7 @@ void MainWindow::runStartUpSequence()
     setWindowTitle(QStringLiteral("Ovzdušák2"));
     m_webViewAligned = true;
     alignControls();
-    m_startedLabel->setText(platform::nowText());
-    m_startedLabel->adjustSize();
+    showReading(m_startedLabel, platform::nowText());
     fillLists();
     loadSettings();
 }
@@ -169,7 +184,7 @@ void MainWindow::onFirstPaint()
     if (!m_firstPaint)
         return;
     m_firstPaint = false;
-    if (m_startMinimizedCheck->isChecked())
+    if (m_minimizeAtStart || m_startMinimizedCheck->isChecked())
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 
@@ -218,12 +233,26 @@ void MainWindow::requestClose()
     close();
 }
 
+// A session that ends leaves no one to answer an error box, and the session
+// manager would end a program that hangs on to its window anyway: a save that
+// fails then goes to standard error and the window closes all the same.
+void MainWindow::closeForSessionEnd()
+{
+    if (m_closed)
+        return;
+    m_endingSession = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!platform::runGuarded([this] { onCloseRequested(); })) {
+    if (m_endingSession) {
+        m_savedAtClose = platform::runUnattended([this] { onCloseRequested(); });
+    } else if (!platform::runGuarded([this] { onCloseRequested(); })) {
         event->ignore();
         return;
     }
+    m_closed = true;
     QMainWindow::closeEvent(event);
     m_trayIcon->hide();
     emit closed();

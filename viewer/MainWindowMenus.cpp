@@ -1,6 +1,8 @@
 #include "viewer/MainWindow.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/TrayIcon.h"
+#include "platform/WindowShortcutsFirst.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,7 @@ void MainWindow::createMenus()
     m_onlineStationsAction = item(m_helpMenu, "onlineStationsAction", QStringLiteral("Online ovzdušáky"));
     m_aboutAction =
         item(m_helpMenu, "aboutAction", QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A));
+    new platform::WindowShortcutsFirst(this, {m_aboutAction->shortcut()});
 
     connect(m_quitAction, &QAction::triggered, this, platform::guarded([this] { requestClose(); }));
 }
@@ -83,7 +86,7 @@ void MainWindow::createTrayIcon()
         action->setShortcutContext(Qt::WidgetShortcut);
     connect(m_trayQuitAction, &QAction::triggered, this, platform::guarded([this] { requestClose(); }));
 
-    m_trayIcon = new QSystemTrayIcon(m_warmTrayPictures.icon(0), this);
+    m_trayIcon = new platform::TrayIcon(m_warmTrayPictures.icon(0), this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setToolTip(QStringLiteral("Ovzdušák2"));
     m_trayIcon->setContextMenu(m_trayMenu);

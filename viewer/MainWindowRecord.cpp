@@ -1,6 +1,6 @@
 #include "viewer/Endpoints.h"
 #include "viewer/PictureSets.h"
-#include "viewer/LabelText.h"
+#include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
 #include "viewer/WeatherRecord.h"
 
@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,6 @@
 namespace {
 
 const QString kReady = QStringLiteral("Pocasi");
-constexpr int kLinkPanelStart = 220;
 constexpr int kHalfSector = 8;
 constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
 constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
@@ -31,20 +31,23 @@ constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 void MainWindow::onRecordReceived()
 {
-    const QString record = m_recordEdit->text();
-    if (record == kReady)
+    if (m_recordEdit->text() == kReady)
         return;
+    const QString record = withoutLineEnd(m_recordEdit->text());
     const auto field = [&record](int n) { return extractField(record, u'|', n); };
 
     m_statusBar->setPanelText(1, platform::nowText());
     if (!field(6).isEmpty())
         showTemperature(field(6));
-    m_updateButton->setText(field(1));
-    showWind(field(2), field(3));
-    setLabelText(m_cloudinessLabel, field(5));
-    const QString hint = QStringLiteral("Ovzdušák ") + m_updateButton->text() + u'\n' + m_cloudinessLabel->text()
-        + QStringLiteral(", vítr ") + m_windLabel->text() + u'\n' + platform::nowText();
-    m_forecastLabel->setText(field(9));
+    showStationName(field(1));
+    const QString wind = field(2) + QStringLiteral("° (") + field(3) + QStringLiteral("m/s)");
+    showWind(wind, field(2));
+    showReading(m_cloudinessLabel, field(5));
+    // From the whole texts: a label may show its text shortened.
+    const QString hint = QStringLiteral("Ovzdušák ") + field(1) + u'\n' + field(5) + QStringLiteral(", vítr ") + wind
+        + u'\n' + platform::nowText();
+    m_forecast = field(9);
+    alignControls();
     m_statusBar->setPanelText(2, field(8));
     m_linkAddress = field(10);
     m_trayIcon->setToolTip(hint);
@@ -58,13 +61,14 @@ void MainWindow::finishRecord()
     m_recordWait->stop();
     m_updateTimer->setEnabled(true);
     m_lastRecordAtMs = platform::clockMs();
-    setLabelText(m_ageLabel, QStringLiteral("0"));
+    showReading(m_ageLabel, QStringLiteral("0"));
     m_updateButton->setEnabled(true);
 }
 
-void MainWindow::showWind(const QString &direction, const QString &speed)
+void MainWindow::showWind(const QString &wind, const QString &direction)
 {
-    setLabelText(m_windLabel, direction + QStringLiteral("° (") + speed + QStringLiteral("m/s)"));
+    showReading(m_windLabel, wind);
+    m_windPie->setAccessibleDescription(wind);
     m_windPie->setVisible(true);
     const auto degrees = platform::tryStrToInt(direction);
     // A direction whose sector would leave the integer range counts as no number.
@@ -80,26 +84,27 @@ void MainWindow::showTemperature(const QString &text)
 {
     const auto celsius = temperatureValue(text);
     if (!celsius) {
-        setLabelText(m_temperatureLabel, text);
+        showReading(m_temperatureLabel, text);
         return;
     }
     const int t = *celsius;
     const platform::ImageList &set = t < 0 ? m_frostTrayPictures : m_warmTrayPictures;
     const qint64 index = qAbs(qint64(t));
     m_trayIcon->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
-    setLabelText(m_temperatureLabel, text + QStringLiteral("°C"));
+    showReading(m_temperatureLabel, text + QStringLiteral("°C"));
     m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
+    m_thermometerPicture->setAccessibleDescription(text + QStringLiteral("°C"));
 }
 
 void MainWindow::onStatusBarHover(int x)
 {
-    m_statusBar->setCursor(x > kLinkPanelStart ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_statusBar->setCursor(x > m_statusBar->lastPanelLeft() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // The address comes from the network: only web addresses are handed to the desktop.
 void MainWindow::onStatusBarPressed(int x)
 {
-    if (x > kLinkPanelStart && isWebAddress(m_linkAddress))
+    if (x > m_statusBar->lastPanelLeft() && isWebAddress(m_linkAddress))
         platform::shellOpen(QUrl(m_linkAddress));
 }
 

@@ -1,12 +1,21 @@
 #include "viewer/Settings.h"
 #include "viewer/MainWindow.h"
+#include "viewer/ProgramIdentity.h"
 
+#include "platform/AutostartEntry.h"
+#include "platform/Error.h"
+#include "platform/ExecutablesFilter.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramLayout.h"
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -31,6 +40,7 @@ void MainWindow::toggleSettingsPanel()
         hideSettingsPanel();
         return;
     }
+    m_autostartCheck->setChecked(platform::AutostartEntry(kDesktopId).exists());
     m_webViewAligned = false;
     const QRect place = m_webView->geometry();
     m_webView->setGeometry(-100, place.top(), kShrunkWebViewWidth, place.height());
@@ -42,11 +52,11 @@ void MainWindow::hideSettingsPanel()
     alignControls();
 }
 
-// Linux programs carry no extension: "Programy" shows the files that may be run.
+// Linux programs carry no extension: "Programy" lists the files that may be run.
 void MainWindow::browseForDownloader()
 {
     m_downloaderDialog->selectNameFilter(kProgramsFilter);
-    m_downloaderDialog->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    m_executablesFilter->setActive(true);
     if (m_downloaderDialog->exec() == QDialog::Accepted && !m_downloaderDialog->selectedFiles().isEmpty())
         m_downloaderPathEdit->setText(m_downloaderDialog->selectedFiles().constFirst());
 }
@@ -59,12 +69,10 @@ void MainWindow::createDownloaderDialog()
     m_downloaderDialog->setFileMode(QFileDialog::ExistingFile);
     m_downloaderDialog->setNameFilters(
         {kProgramsFilter, QStringLiteral("Skripty (*.sh)"), QStringLiteral("Všechny soubory (*)")});
-    connect(m_downloaderDialog, &QFileDialog::filterSelected, this, [this](const QString &filter) {
-        QDir::Filters shown = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
-        if (filter == kProgramsFilter)
-            shown |= QDir::Executable;
-        m_downloaderDialog->setFilter(shown);
-    });
+    m_executablesFilter = new platform::ExecutablesFilter(m_downloaderDialog);
+    m_downloaderDialog->setProxyModel(m_executablesFilter);
+    connect(m_downloaderDialog, &QFileDialog::filterSelected, this,
+            [this](const QString &filter) { m_executablesFilter->setActive(filter == kProgramsFilter); });
 }
 
 void MainWindow::onOfflineToggled()
@@ -78,6 +86,25 @@ void MainWindow::onOfflineToggled()
 void MainWindow::onPageRefreshSwitched()
 {
     m_pageRefreshTimer->setEnabled(!m_noPageRefreshCheck->isChecked());
+}
+
+// The entry starts this very program, minimised. A portable program finds its
+// Data folder under the current directory, so the entry starts it there.
+void MainWindow::onAutostartClicked()
+{
+    const platform::AutostartEntry entry(kDesktopId);
+    try {
+        if (m_autostartCheck->isChecked()) {
+            const bool portable = !platform::ProgramLayout::current().isInstalled();
+            entry.write({QStringLiteral("Ovzdušák2"), kIconName, QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--minimized")}, portable ? QDir::currentPath() : QString()});
+        } else {
+            entry.remove();
+        }
+    } catch (const platform::Error &) {
+        m_autostartCheck->setChecked(entry.exists());
+        throw;
+    }
 }
 
 // Start-up steps 6 to 9, with one settings file for all of them.

@@ -1,4 +1,4 @@
-#include "viewer/LabelText.h"
+#include "viewer/TextFit.h"
 #include "viewer/ListFiles.h"
 #include "viewer/MainWindow.h"
 
@@ -8,8 +8,11 @@
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 
 #include <QCheckBox>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +48,7 @@ void MainWindow::onUpdateTick()
     if (m_lastRecordAtMs)
         showAge();
     else
-        setLabelText(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
+        showReading(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
     m_statusBar->setPanelText(0, platform::nowText());
     if (const auto period = updatePeriod(m_updateIntervalEdit->text()); period && m_tickCount % *period == 0)
         startUpdate();
@@ -68,7 +71,7 @@ void MainWindow::startUpdate()
 void MainWindow::showAge()
 {
     if (m_lastRecordAtMs)
-        setLabelText(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
+        showReading(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
 }
 
 bool MainWindow::isWaitingForRecord() const

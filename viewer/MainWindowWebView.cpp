@@ -6,6 +6,8 @@
 #include "platform/web/WebBrowser.h"
 
 #include <QCheckBox>
+#include "platform/ElidingComboBox.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "viewer/Settings.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/ProgramLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 
 namespace {
@@ -57,7 +57,7 @@ Setting selection(const char *section, const char *key, const char *list)
 
 QString defaultDownloaderPath()
 {
-    return QDir::currentPath() + QStringLiteral("/zdk");
+    return platform::ProgramLayout::current().defaultDownloader();
 }
 
 } // namespace

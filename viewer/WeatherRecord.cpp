@@ -7,6 +7,14 @@
 #include <cmath>
 #include <limits>
 
+QString withoutLineEnd(const QString &record)
+{
+    qsizetype end = record.size();
+    while (end > 0 && (record[end - 1] == u'\n' || record[end - 1] == u'\r'))
+        --end;
+    return record.left(end);
+}
+
 QString extractField(const QString &text, QChar separator, int n)
 {
     if (n < 1)

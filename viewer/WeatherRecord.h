@@ -4,6 +4,9 @@
 #include <QString>
 #include <optional>
 
+// The record without the line end it arrived with (LF, CR LF or CR).
+QString withoutLineEnd(const QString &record);
+
 // Field n (from 1) of a text split at the separator; empty past the last one
 // and for numbers below 1.
 QString extractField(const QString &text, QChar separator, int n);

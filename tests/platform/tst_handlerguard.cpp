@@ -25,7 +25,7 @@ private slots:
 
 void tst_HandlerGuard::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Zkouška"));
+    setApplicationTitle(QStringLiteral("Zkouška"));
 }
 
 void tst_HandlerGuard::addsFullStopWhenMissing_data()

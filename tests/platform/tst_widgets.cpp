@@ -1,4 +1,5 @@
 #include "platform/ImageList.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/Pie.h"
 #include "platform/StatusBar.h"
 #include "platform/UpDown.h"
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QtMath>
 
 using namespace platform;
@@ -44,6 +47,7 @@ private slots:
     void upDownStepsOnlyWithinItsRange_data();
     void upDownStepsOnlyWithinItsRange();
     void statusBarPanels();
+    void listShowsItsTextElidedAndWhole();
 };
 
 void tst_Widgets::pieDrawsTheSectorBetweenItsAngles_data()
@@ -52,7 +56,10 @@ void tst_Widgets::pieDrawsTheSectorBetweenItsAngles_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<qreal>("inside");
     QTest::addColumn<qreal>("outside");
-    QTest::newRow("initial quarter") << 180 << 90 << 135.0 << 315.0;
+    // From 9 o'clock counter-clockwise round to 12 o'clock: three quarters.
+    QTest::newRow("initial, lower left") << 180 << 90 << 225.0 << 135.0;
+    QTest::newRow("initial, lower right") << 180 << 90 << 315.0 << 135.0;
+    QTest::newRow("initial, upper right") << 180 << 90 << 45.0 << 135.0;
     QTest::newRow("wind from 270") << 262 << 278 << 270.0 << 90.0;
     QTest::newRow("across 3 o'clock, not normalised") << 347 << 363 << 0.0 << 180.0;
     QTest::newRow("negative start") << -8 << 8 << 0.0 << 30.0;
@@ -120,12 +127,51 @@ void tst_Widgets::upDownStepsOnlyWithinItsRange()
 void tst_Widgets::statusBarPanels()
 {
     StatusBar bar({110, 110});
+    bar.resize(451, 19);
+    bar.show();
     QCOMPARE(bar.panelCount(), 3);
+    // At their designed widths the panels leave the last one from x 220 on.
+    QCOMPARE(bar.lastPanelLeft(), 220);
     bar.setPanelText(2, QStringLiteral("Odkaz"));
     bar.setPanelText(3, QStringLiteral("beyond the last panel"));
     QCOMPARE(bar.panelText(2), QStringLiteral("Odkaz"));
     QCOMPARE(bar.panelText(0), QString());
     QCOMPARE(bar.panelText(3), QString());
+
+    // A date that needs more than its panel widens it; the last panel elides
+    // what it cannot show and offers the whole text as its tooltip.
+    const QString date = QStringLiteral("Wednesday, 16 December 2026 04:13:59 PM");
+    bar.setPanelText(0, date);
+    QVERIFY(bar.panelRect(0).width() >= bar.fontMetrics().horizontalAdvance(date));
+    QCOMPARE(bar.lastPanelLeft(), bar.panelRect(1).right() + 1 + 2);
+    const QString link = QString(80, u'x');
+    bar.setPanelText(2, link);
+    const auto *last = bar.findChild<QLabel *>(QStringLiteral("panel3"));
+    QVERIFY(last->text().endsWith(QChar(0x2026)));
+    QCOMPARE(last->toolTip(), link);
+    QCOMPARE(last->accessibleName(), link);
+}
+
+// A list narrower than its entry shows it shortened, with the whole text as
+// its tooltip, and opens wide enough for the whole entry.
+void tst_Widgets::listShowsItsTextElidedAndWhole()
+{
+    ElidingComboBox list;
+    const QString entry = QStringLiteral("Ostrava-Poruba, Hlavní třída 17. listopadu");
+    list.addItems({QStringLiteral("Brno"), entry});
+    list.resize(129, 21);
+    list.show();
+    QCOMPARE(list.shownText(), QStringLiteral("Brno"));
+    QCOMPARE(list.toolTip(), QString());
+
+    list.setCurrentIndex(1);
+    QVERIFY(list.shownText().endsWith(QChar(0x2026)));
+    QVERIFY(entry.startsWith(list.shownText().chopped(1)));
+    QCOMPARE(list.toolTip(), entry);
+
+    list.showPopup();
+    QVERIFY(list.view()->width() >= list.fontMetrics().horizontalAdvance(entry));
+    list.hidePopup();
 }
 
 QTEST_MAIN(tst_Widgets)

@@ -1,4 +1,5 @@
 #include "viewer/MainWindow.h"
+#include "viewer/TextFit.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
@@ -117,7 +118,7 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QCOMPARE(control<QLineEdit>(window, "recordEdit")->text(), QStringLiteral("Pocasi"));
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
-    QCOMPARE(control<QToolButton>(window, "updateButton")->text(), station);
+    QCOMPARE(wholeText(control<QToolButton>(window, "updateButton")), station);
     QCOMPARE(window->linkAddress(), link);
 
     // Painting the whole window with the new texts must not crash either.
@@ -126,12 +127,15 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QTimer::singleShot(0, this, [&answered] { answered = true; });
     QTRY_VERIFY(answered);
 
-    // The controls sit at fixed places: a text may overflow its label, which
-    // the panel clips, but nothing moves and the window keeps its size.
+    // The controls sit at fixed places and the window keeps its size; texts
+    // too long for their place are shortened. Only the forecast takes more
+    // lines, up to half the room above the status bar.
     QCOMPARE(window->size(), m_size);
     QCOMPARE(control<QFrame>(window, "readingsPanel")->geometry(), readings);
     QCOMPARE(control<platform::StatusBar>(window, "statusBar")->geometry(), statusBar);
-    QCOMPARE(control<QLabel>(window, "forecastLabel")->geometry(), forecast);
+    const QRect forecastNow = control<QLabel>(window, "forecastLabel")->geometry();
+    QCOMPARE(forecastNow.bottom(), forecast.bottom());
+    QVERIFY(forecastNow.height() >= 31 && forecastNow.top() >= (statusBar.top() + 87) / 2);
     QCOMPARE(control<QLabel>(window, "temperatureLabel")->pos(), temperatureAt);
     QCOMPARE(control<QLabel>(window, "windLabel")->pos(), windAt);
     QCOMPARE(control<QLabel>(window, "cloudinessLabel")->pos(), skyAt);

@@ -48,7 +48,7 @@ int finerThanLogicalPixels(const QImage &image)
 enum class Closing { OkClick, Return, Enter, Escape };
 
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+const QColor kDedicationRed(0xc0, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kSilver(192, 192, 192);
 
@@ -150,7 +150,7 @@ void tst_AboutBox::controlsAtTheirPlaces_data()
     row("forecastSourceFrame", "linksPanel", {8, 165}, {265, 25}, {}, {}, false);
     row("forecastSourceLabel", "linksPanel", {16, 172}, {}, QStringLiteral("Text předpovědi je generován ze skriptu"), {}, false);
     row("forecastProviderLink", "linksPanel", {212, 172}, {}, QStringLiteral("Prognosty"), kBlue, true);
-    row("dedicationLink", "linksPanel", {81, 136}, {103, 17}, QStringLiteral("Věnováno přírodě"), kRed, true);
+    row("dedicationLink", "linksPanel", {81, 136}, {103, 17}, QStringLiteral("Věnováno přírodě"), kDedicationRed, true);
 }
 
 void tst_AboutBox::controlsAtTheirPlaces()

@@ -9,7 +9,11 @@
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScreen>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -25,6 +29,7 @@ private slots:
     void webViewItems();
     void desktopItems_data();
     void desktopItems();
+    void aboutBoxIsShownModally_data();
     void aboutBoxIsShownModally();
 
 private:
@@ -98,17 +103,45 @@ void tst_Commands::desktopItems()
     QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->currentAddress(), before);
 }
 
+void tst_Commands::aboutBoxIsShownModally_data()
+{
+    QTest::addColumn<QString>("openedBy");
+    QTest::newRow("menu item") << "menu";
+    QTest::newRow("Ctrl+A in an edit") << "keys in an edit";
+    QTest::newRow("Ctrl+A in the list") << "keys in the list";
+}
+
+// Modal, centred on the screen, and Ctrl+A reaches it wherever the focus is.
 void tst_Commands::aboutBoxIsShownModally()
 {
+    QFETCH(QString, openedBy);
+    auto *about = control<AboutDialog>(m_window, "aboutDialog");
     bool shown = false;
-    QTimer::singleShot(200, m_window.get(), [&] {
-        shown = control<AboutDialog>(m_window, "aboutDialog")->isVisible() && QApplication::activeModalWidget() == control<AboutDialog>(m_window, "aboutDialog");
-        control<QPushButton>(control<AboutDialog>(m_window, "aboutDialog"), "okButton")->click();
+    QPoint centre;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, about, [&] {
+        if (!about->isVisible())
+            return;
+        shown = QApplication::activeModalWidget() == about;
+        centre = about->frameGeometry().center();
+        control<QPushButton>(about, "okButton")->click();
     });
-    control<QAction>(m_window, "aboutAction")->trigger();
-    QVERIFY(shown);
-    QVERIFY(!control<AboutDialog>(m_window, "aboutDialog")->isVisible());
-    QCOMPARE(control<AboutDialog>(m_window, "aboutDialog")->windowTitle(), QStringLiteral("O programu..."));
+    answer.start(50);
+
+    QApplication::setActiveWindow(m_window.get());
+    if (openedBy == u"menu") {
+        control<QAction>(m_window, "aboutAction")->trigger();
+    } else {
+        QWidget *focus = openedBy == u"keys in an edit" ? static_cast<QWidget *>(control<QLineEdit>(m_window, "updateIntervalEdit"))
+                                                        : control<QComboBox>(m_window, "stationCombo");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!about->isVisible());
+    QCOMPARE(about->windowTitle(), QStringLiteral("O programu..."));
+    const QPoint screenCentre = m_window->screen()->availableGeometry().center();
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 WIDGET_TEST_MAIN(tst_Commands)

@@ -1,4 +1,7 @@
+#include "viewer/AboutDialog.h"
+#include "viewer/ApplicationSetup.h"
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <memory>
@@ -84,9 +88,11 @@ private slots:
     void trayIcon();
     void minimiseAndRestore_data();
     void minimiseAndRestore();
+    void captionsAsTheWindowSystemShowsThem();
     void closing_data();
     void closing();
     void failedSaveKeepsTheWindowOpen();
+    void minimisedAtStart_data();
     void minimisedAtStart();
 
 private:
@@ -143,12 +149,13 @@ void tst_MainWindow::controlsAtTheirPlaces_data()
     row("hoverArea", "readingsPanel", {0, 0, 185, 89}, QString());
     row("recordEdit", "clientArea", {100, -100, 213, 21}, QStringLiteral("Pocasi"));
     row("settingsHeading", "clientArea", {175, 98, 100, 24}, QStringLiteral("Nastavení"));
-    row("generalGroup", "clientArea", {8, 128, 177, 107}, QStringLiteral(" Obecné "));
+    row("generalGroup", "clientArea", {8, 128, 177, 124}, QStringLiteral(" Obecné "));
     row("offlineCheck", "generalGroup", {8, 16, 161, 17}, QStringLiteral("Offline režim"));
     row("saveOnExitCheck", "generalGroup", {8, 33, 161, 17}, QStringLiteral("Při ukončení uložit nastavení"));
     row("updateAtStartCheck", "generalGroup", {8, 50, 161, 17}, QStringLiteral("Po spuštění stáhnout data"));
     row("noPageRefreshCheck", "generalGroup", {9, 67, 161, 17}, QStringLiteral("Neaktualizovat PočWebCam"));
     row("startMinimizedCheck", "generalGroup", {10, 84, 159, 17}, QStringLiteral("Spouštět minimalizovaně"));
+    row("autostartCheck", "generalGroup", {10, 101, 159, 17}, QStringLiteral("Spouštět po přihlášení"));
     row("downloaderGroup", "clientArea", {192, 128, 249, 49}, QStringLiteral(" Získávání dat "));
     row("downloaderPathEdit", "downloaderGroup", {48, 17, 167, 21}, QString());
     row("browseDownloaderButton", "downloaderGroup", {216, 17, 25, 23}, QString());
@@ -172,7 +179,12 @@ void tst_MainWindow::controlsAtTheirPlaces()
     auto *control = m_created->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), place);
+    // At its place; larger only where its text needs it.
+    QCOMPARE(control->pos(), place.topLeft());
+    QVERIFY2(control->width() >= place.width() && control->height() >= place.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(control->width()).arg(control->height())));
+    if (control->width() > place.width() || control->height() > place.height())
+        QVERIFY(control->sizeHint().width() > place.width() || control->sizeHint().height() > place.height());
     QCOMPARE(textOf(control), text);
 }
 
@@ -218,11 +230,15 @@ void tst_MainWindow::startUpSequence()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Ovzdušák2"));
     QCOMPARE(m_window->centralWidget()->size(), QSize(451, 416));
-    // The web view fills the middle and covers the settings panel.
-    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 451, 416 - 87 - 31 - 19));
+    // The web view fills the middle, down to the forecast (its two lines may
+    // need a pixel more than designed), and covers the settings panel.
+    const QRect forecast = control<QLabel>(m_window, "forecastLabel")->geometry();
+    QCOMPARE(forecast.bottom(), 416 - 19 - 1);
+    QVERIFY(forecast.height() >= 31 && forecast.height() < 3 * 16);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 451, forecast.top() - 87));
     QWidget *atButton = m_window->centralWidget()->childAt(control<QPushButton>(m_window, "saveButton")->geometry().center());
     QVERIFY(atButton == control<platform::WebBrowser>(m_window, "webView") || control<platform::WebBrowser>(m_window, "webView")->isAncestorOf(atButton));
-    const QString started = control<QLabel>(m_window, "startedLabel")->text();
+    const QString started = wholeText(control<QLabel>(m_window, "startedLabel"));
     QVERIFY2(started >= m_startText && started <= platform::nowText(), qPrintable(started));
 }
 
@@ -233,8 +249,10 @@ void tst_MainWindow::layoutFollowsTheWindowSize()
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(551, 476));
     QCOMPARE(control<QFrame>(m_window, "topPanel")->geometry(), QRect(0, 0, 551, 87));
     QCOMPARE(control<platform::StatusBar>(m_window, "statusBar")->geometry(), QRect(0, 476 - 19, 551, 19));
-    QCOMPARE(control<QLabel>(m_window, "forecastLabel")->geometry(), QRect(0, 476 - 19 - 31, 551, 31));
-    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 551, 476 - 87 - 31 - 19));
+    const QRect forecast = control<QLabel>(m_window, "forecastLabel")->geometry();
+    QCOMPARE(forecast, QRect(0, 476 - 19 - forecast.height(), 551, forecast.height()));
+    QVERIFY(forecast.height() >= 31);
+    QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->geometry(), QRect(0, 87, 551, forecast.top() - 87));
     m_window->resize(before);
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(451, 416));
 }
@@ -341,6 +359,26 @@ void tst_MainWindow::minimiseAndRestore()
     control<QCheckBox>(m_window, "noPageRefreshCheck")->setChecked(false);
 }
 
+// What the title bars show: the caption alone, nothing appended.
+void tst_MainWindow::captionsAsTheWindowSystemShowsThem()
+{
+    configureApplication();
+    const auto shownCaption = [](const QWidget *window) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                              QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+        xprop.waitForFinished();
+        const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        return line.mid(line.indexOf(u'"') + 1).chopped(1);
+    };
+    QCOMPARE(shownCaption(m_window), QStringLiteral("Ovzdušák2"));
+    auto *about = control<AboutDialog>(m_window, "aboutDialog");
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QCOMPARE(shownCaption(about), QStringLiteral("O programu..."));
+    about->hide();
+}
+
 void tst_MainWindow::closing_data()
 {
     QTest::addColumn<QString>("how");
@@ -414,10 +452,21 @@ void tst_MainWindow::failedSaveKeepsTheWindowOpen()
     QCOMPARE(closed.size(), 1);
 }
 
+void tst_MainWindow::minimisedAtStart_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::newRow("Spouštět minimalizovaně") << true;
+    QTest::newRow("--minimized") << false;
+}
+
 void tst_MainWindow::minimisedAtStart()
 {
-    platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
+    QFETCH(bool, setting);
+    if (setting)
+        platform::ProfileFile(platform::settingsFilePath()).writeBool(QStringLiteral("Obecne"), QStringLiteral("StartMin"), true);
     MainWindow window;
+    if (!setting)
+        window.minimizeAtStart();
     window.show();
     QTRY_VERIFY(window.isMinimized());
     QVERIFY(!control<platform::Timer>(&window, "pageRefreshTimer")->enabled());

@@ -1,5 +1,6 @@
 #include "viewer/Endpoints.h"
 #include "viewer/PictureSets.h"
+#include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/Pie.h"
@@ -10,6 +11,7 @@
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,7 +28,10 @@ private slots:
     void cleanupTestCase();
 
     void tenFieldRecordUpdatesEveryDisplay();
+    void readingsReachScreenReaders();
     void readyTextChangesNothing();
+    void lineEndEndsTheRecord_data();
+    void lineEndEndsTheRecord();
     void thermometerPicture_data();
     void thermometerPicture();
     void trayPicture_data();
@@ -92,6 +97,50 @@ void tst_Record::tenFieldRecordUpdatesEveryDisplay()
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/kopec"))});
 }
 
+void tst_Record::lineEndEndsTheRecord_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("LF") << "\n";
+    QTest::newRow("CR LF") << "\r\n";
+    QTest::newRow("CR") << "\r";
+}
+
+// Station files end their line; the line end is no part of the last field.
+void tst_Record::lineEndEndsTheRecord()
+{
+    QFETCH(QString, lineEnd);
+    UrlCatcher browser;
+    deliver(QStringLiteral("Kopec|90|2||jasno|4||Odkaz|Zítra jasno.|http://example.org/konec") + lineEnd);
+    QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/konec"))});
+
+    deliver(QStringLiteral("Kopec|90|2||jasno|-7") + lineEnd);
+    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-7°C"));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeFrostTrayPictures().icon(7)));
+    QCOMPARE(thermometer(), pixelsOf(makeThermometerPictures().pixmap(1, m_window->devicePixelRatioF())));
+}
+
+// What a screen reader finds: the status bar's texts, and the pictures
+// described by the readings they show.
+void tst_Record::readingsReachScreenReaders()
+{
+    m_window->onUpdateTick();
+    QStringList found;
+    const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+        if (!node || node->state().invisible)
+            return;
+        found.append(node->text(QAccessible::Name) + u'|' + node->text(QAccessible::Description));
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(QAccessible::queryAccessibleInterface(m_window));
+    auto *bar = control<platform::StatusBar>(m_window, "statusBar");
+    for (int panel = 0; panel < bar->panelCount(); ++panel)
+        QVERIFY2(found.contains(bar->panelText(panel) + u'|'), qPrintable(bar->panelText(panel)));
+    QVERIFY(found.contains(QStringLiteral("Teploměr|-3°C")));
+    QVERIFY(found.contains(QStringLiteral("Směr větru|270° (3m/s)")));
+}
+
 void tst_Record::readyTextChangesNothing()
 {
     control<platform::StatusBar>(m_window, "statusBar")->setPanelText(1, QString());
@@ -134,7 +183,7 @@ void tst_Record::thermometerPicture()
     QFETCH(int, picture);
     deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
     QCOMPARE(thermometer(), pixelsOf(makeThermometerPictures().pixmap(picture, m_window->devicePixelRatioF())));
-    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), temperature + QStringLiteral("°C"));
+    QCOMPARE(wholeText(control<QLabel>(m_window, "temperatureLabel")), temperature + QStringLiteral("°C"));
 }
 
 void tst_Record::trayPicture_data()
@@ -160,7 +209,7 @@ void tst_Record::trayPicture()
     QFETCH(QImage, icon);
     deliver(QStringLiteral("S|0|1||jasno|%1").arg(temperature));
     QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), icon);
-    QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), temperature + QStringLiteral("°C"));
+    QCOMPARE(wholeText(control<QLabel>(m_window, "temperatureLabel")), temperature + QStringLiteral("°C"));
 }
 
 void tst_Record::temperatureThatIsNoNumber()
@@ -215,7 +264,7 @@ void tst_Record::windDirection()
     QCOMPARE(control<platform::Pie>(m_window, "windPie")->isVisible(), visible);
     QCOMPARE(control<platform::Pie>(m_window, "windPie")->startAngle(), start);
     QCOMPARE(control<platform::Pie>(m_window, "windPie")->endAngle(), end);
-    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), label);
+    QCOMPARE(wholeText(control<QLabel>(m_window, "windLabel")), label);
 
     deliver(QStringLiteral("S|10|2"));
     QVERIFY(control<platform::Pie>(m_window, "windPie")->isVisible());
@@ -225,7 +274,7 @@ void tst_Record::textWithoutSeparators()
 {
     deliver(QStringLiteral("S|0|1||jasno|-8"));
     deliver(QStringLiteral("<html>Chyba 500</html>"));
-    QCOMPARE(control<QToolButton>(m_window, "updateButton")->text(), QStringLiteral("<html>Chyba 500</html>"));
+    QCOMPARE(wholeText(control<QToolButton>(m_window, "updateButton")), QStringLiteral("<html>Chyba 500</html>"));
     QVERIFY(!control<platform::Pie>(m_window, "windPie")->isVisible());
     QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), QStringLiteral("° (m/s)"));
     QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-8°C"));
@@ -262,20 +311,21 @@ void tst_Record::recordFinishesTheWaitingState()
 void tst_Record::statusBarLink_data()
 {
     QTest::addColumn<QString>("address");
+    // Where the mouse is, from the left edge of the link's panel.
     QTest::addColumn<int>("x");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<Qt::CursorShape>("cursor");
     const QString web = QStringLiteral("https://example.org/stanice?id=7");
-    QTest::newRow("x 220 left") << web << 220 << Qt::LeftButton << false << Qt::ArrowCursor;
-    QTest::newRow("x 221 left") << web << 221 << Qt::LeftButton << true << Qt::PointingHandCursor;
-    QTest::newRow("x 221 right") << web << 221 << Qt::RightButton << true << Qt::PointingHandCursor;
-    QTest::newRow("x 221 middle") << web << 221 << Qt::MiddleButton << true << Qt::PointingHandCursor;
-    QTest::newRow("x 100 right") << web << 100 << Qt::RightButton << false << Qt::ArrowCursor;
-    QTest::newRow("file path is not opened") << "/etc/passwd" << 300 << Qt::LeftButton << false << Qt::PointingHandCursor;
-    QTest::newRow("file address is not opened") << "file:///etc/passwd" << 300 << Qt::LeftButton << false
+    QTest::newRow("on the edge, left") << web << 0 << Qt::LeftButton << false << Qt::ArrowCursor;
+    QTest::newRow("one past the edge, left") << web << 1 << Qt::LeftButton << true << Qt::PointingHandCursor;
+    QTest::newRow("one past the edge, right") << web << 1 << Qt::RightButton << true << Qt::PointingHandCursor;
+    QTest::newRow("one past the edge, middle") << web << 1 << Qt::MiddleButton << true << Qt::PointingHandCursor;
+    QTest::newRow("first panel, right") << web << -120 << Qt::RightButton << false << Qt::ArrowCursor;
+    QTest::newRow("file path is not opened") << "/etc/passwd" << 80 << Qt::LeftButton << false << Qt::PointingHandCursor;
+    QTest::newRow("file address is not opened") << "file:///etc/passwd" << 80 << Qt::LeftButton << false
                                                 << Qt::PointingHandCursor;
-    QTest::newRow("empty link is not opened") << "" << 300 << Qt::LeftButton << false << Qt::PointingHandCursor;
+    QTest::newRow("empty link is not opened") << "" << 80 << Qt::LeftButton << false << Qt::PointingHandCursor;
 }
 
 void tst_Record::statusBarLink()
@@ -287,6 +337,8 @@ void tst_Record::statusBarLink()
     QFETCH(Qt::CursorShape, cursor);
     UrlCatcher browser;
     deliver(QStringLiteral("S|0|1||jasno|5||Odkaz|Věta|%1").arg(address));
+    // The date panels grow where the locale's date is long; the link's panel follows them.
+    x += control<platform::StatusBar>(m_window, "statusBar")->lastPanelLeft();
 
     QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), control<platform::StatusBar>(m_window, "statusBar")->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

@@ -8,11 +8,13 @@
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -46,8 +48,18 @@ private slots:
     void unwritableFileIsReported();
     void panelShowsAndHides();
     void browseButtonPicksTheDownloader();
+    void browseDialogLists_data();
+    void browseDialogLists();
+    void autostartBoxWritesAndRemovesTheEntry();
+    void autostartBoxShowsWhetherTheEntryExists();
+    void autostartFailureIsReported();
 
 private:
+    QString autostartEntryPath() const
+    {
+        return m_folder->path() + QStringLiteral("/config/autostart/" OVZ_DESKTOP_ID ".desktop");
+    }
+
     MainWindow *start();
 
     std::unique_ptr<ProgramFolder> m_folder;
@@ -58,6 +70,8 @@ void tst_Settings::init()
 {
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
+    // The session's autostart folder, private to the test.
+    qputenv("XDG_CONFIG_HOME", (m_folder->path() + QStringLiteral("/config")).toUtf8());
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n2N=Údolí\n3N=Hřeben\n");
     m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Předpověď\n1C=about:blank\n2N=Kamera\n2C=about:blank\n2T=W\n");
 }
@@ -224,6 +238,70 @@ void tst_Settings::panelShowsAndHides()
     QVERIFY(!QFile::exists(platform::settingsFilePath()));
 }
 
+// The entry starts this very program, minimised, in the folder it runs in now.
+void tst_Settings::autostartBoxWritesAndRemovesTheEntry()
+{
+    MainWindow *window = start();
+    control<QAction>(window, "settingsAction")->trigger();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    QVERIFY(!box->isChecked());
+
+    box->click();
+    QVERIFY(box->isChecked());
+    const QByteArray entry = contents(autostartEntryPath());
+    QVERIFY2(entry.contains("\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + " --minimized\n"),
+             entry.constData());
+    QVERIFY2(entry.contains("\nPath=" + m_folder->path().toUtf8() + "\n"), entry.constData());
+
+    box->click();
+    QVERIFY(!box->isChecked());
+    QVERIFY(!QFile::exists(autostartEntryPath()));
+    // Not a setting of the settings file.
+    QVERIFY(!QFile::exists(platform::settingsFilePath()));
+}
+
+// Read afresh each time the panel opens: the entry may come and go by other hands.
+void tst_Settings::autostartBoxShowsWhetherTheEntryExists()
+{
+    MainWindow *window = start();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    QAction *panel = control<QAction>(window, "settingsAction");
+    for (const bool exists : {true, false, true}) {
+        if (exists) {
+            QVERIFY(QDir().mkpath(QFileInfo(autostartEntryPath()).absolutePath()));
+            QFile entry(autostartEntryPath());
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Ovzdušák2\nExec=ovzdusak2\n");
+        } else {
+            QVERIFY(QFile::remove(autostartEntryPath()));
+        }
+        panel->trigger();
+        QCOMPARE(box->isChecked(), exists);
+        panel->trigger();
+    }
+}
+
+void tst_Settings::autostartFailureIsReported()
+{
+    MainWindow *window = start();
+    // A file where the autostart folder goes.
+    QVERIFY(QDir().mkpath(m_folder->path() + QStringLiteral("/config")));
+    QFile blocker(m_folder->path() + QStringLiteral("/config/autostart"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    control<QAction>(window, "settingsAction")->trigger();
+    auto *box = control<QCheckBox>(window, "autostartCheck");
+    {
+        ModalAnswerer answerer;
+        box->click();
+        QCOMPARE(answerer.boxes().size(), 1);
+        QCOMPARE(answerer.boxes()[0].text,
+                 QStringLiteral("Unable to write to %1: its folder cannot be created.").arg(autostartEntryPath()));
+    }
+    QVERIFY(!box->isChecked());
+}
+
 void tst_Settings::browseButtonPicksTheDownloader()
 {
     MainWindow *window = start();
@@ -256,6 +334,58 @@ void tst_Settings::browseButtonPicksTheDownloader()
     answer(false, QString());
     control<QToolButton>(window, "browseDownloaderButton")->click();
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
+}
+
+void tst_Settings::browseDialogLists_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Programy") << 0 << QStringList{"Data", "recorder.sh", "zdk"};
+    QTest::newRow("Skripty") << 1 << QStringList{"Data", "recorder.sh"};
+    QTest::newRow("Všechny soubory") << 2 << QStringList{"Data", "poznamky.txt", "recorder.sh", "zdk", "zdk.log"};
+}
+
+// What the dialog lists in the program folder, the first filter as it opens
+// and the others as the user picks them.
+void tst_Settings::browseDialogLists()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, shown);
+    QVERIFY(QFile::copy(m_folder->recorderPath(), QStringLiteral("zdk")));
+    QFile notes(QStringLiteral("poznamky.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    MainWindow *window = start();
+    QFileDialog *dialog = control<QFileDialog>(window, "downloaderDialog");
+    // Dialogs open where the last one was left; that folder is gone.
+    dialog->setDirectory(QDir::currentPath());
+    // The update at start has run the downloader (a recording one), which left its log.
+    QTRY_VERIFY(QFile::exists(QStringLiteral("zdk.log")));
+
+    QStringList listed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+        if (!dialog->isVisible())
+            return;
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (types->currentIndex() != filter) {
+            types->setCurrentIndex(filter);
+            emit types->activated(filter);
+            emit types->textActivated(types->currentText());
+        }
+        const auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+        names.sort();
+        // The folder is read in the background: wait until it is complete.
+        if (names.contains(QStringLiteral("Data")) && names == listed)
+            dialog->reject();
+        listed = names;
+    });
+    poll.start(50);
+    control<QToolButton>(window, "browseDownloaderButton")->click();
+    QCOMPARE(listed, shown);
 }
 
 WIDGET_TEST_MAIN(tst_Settings)

@@ -29,6 +29,7 @@ private slots:
 
     void stationParametersBecomeArguments_data();
     void stationParametersBecomeArguments();
+    void downloaderNamedWithoutAFolder();
     void startUpLaunches_data();
     void startUpLaunches();
     void periodicUpdate_data();
@@ -94,6 +95,18 @@ void tst_UpdateCycle::stationParametersBecomeArguments()
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Stanice\n1C=" + parameters + "\n");
     start("[Obecne]\nStartOvz=0\n");
     QTRY_COMPARE(m_folder->recordedStarts(), QStringList{arguments});
+}
+
+// A bare name is the program in the current folder, before any on PATH.
+void tst_UpdateCycle::downloaderNamedWithoutAFolder()
+{
+    QFile settings(platform::settingsFilePath());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[ZiskDat]\nZDK=recorder.sh\n[Obecne]\nStartOvz=0\n");
+    settings.close();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QTRY_COMPARE(m_folder->recordedStarts(), QStringList{"[http://127.0.0.1:9/kopec]"});
 }
 
 void tst_UpdateCycle::startUpLaunches_data()
