@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 quint16 closedPort()
@@ -18,13 +20,26 @@ quint16 closedPort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-QString runTool(const QString &program, const QStringList &arguments)
+// The tool's output, or nothing when it did not end cleanly.
+std::optional<QString> runTool(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    if (!tool.waitForFinished(30000))
-        return QString();
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The whole window tree. A window that another client closes during the walk
+// stops xwininfo with BadWindow after part of the tree, so a walk that did not
+// end cleanly is made again.
+QString windowTree()
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (const auto tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}))
+            return *tree;
+    }
+    return QString();
 }
 
 // The titles of the X windows that belong to a process, as the window
@@ -34,11 +49,10 @@ QStringList windowTitlesOf(qint64 pid)
     static const QRegularExpression line(QStringLiteral(R"re(^\s*(0x[0-9a-f]+) "(.*)": \("zdk" )re"),
                                          QRegularExpression::MultilineOption);
     QStringList titles;
-    const QString tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    for (const QRegularExpressionMatch &match : line.globalMatch(tree)) {
-        const QString owner = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(1),
-                                                                QStringLiteral("_NET_WM_PID")});
-        if (owner.trimmed().endsWith(QStringLiteral(" = %1").arg(pid)))
+    for (const QRegularExpressionMatch &match : line.globalMatch(windowTree())) {
+        const auto owner =
+            runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(1), QStringLiteral("_NET_WM_PID")});
+        if (owner && owner->trimmed().endsWith(QStringLiteral(" = %1").arg(pid)))
             titles.append(match.captured(2));
     }
     return titles;
