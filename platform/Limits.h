@@ -31,5 +31,7 @@ constexpr int kWindowSearchMs = 5000;
 // How long a receiver may take to confirm a record (its change handler runs
 // inside the call).
 constexpr int kDeliveryMs = 30000;
+// How long the clipboard may take to serve a copied text.
+constexpr int kClipboardConfirmMs = 5000;
 
 } // namespace platform::limits

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void copiedTextCanBePastedElsewhere_data();
     void copiedTextCanBePastedElsewhere();
     void laterCopyReplacesEarlierOne();
+    void copyEndsOnceTheTextIsServed();
     void failureRaisesError_data();
     void failureRaisesError();
 };
@@ -83,6 +85,37 @@ void tst_Clipboard::laterCopyReplacesEarlierOne()
     copyToClipboard(QStringLiteral("druhý"));
     QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("druhý"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("druhý"));
+}
+
+// xclip can end before its background child owns the clipboard. Here the
+// child takes its time on purpose: a paste right after the copy must still
+// get the new text, not the one before.
+void tst_Clipboard::copyEndsOnceTheTextIsServed()
+{
+    const QString realXclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    QVERIFY(!realXclip.isEmpty());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile slowXclip(folder.filePath(QStringLiteral("xclip")));
+    QVERIFY(slowXclip.open(QIODevice::WriteOnly));
+    slowXclip.write(QStringLiteral("#!/bin/sh\n"
+                                   "case \" $* \" in *\" -i \"*) ;; *) exec %1 \"$@\" ;; esac\n"
+                                   "text=$(mktemp)\n"
+                                   "cat > \"$text\"\n"
+                                   "(sleep 0.5; %1 \"$@\" < \"$text\"; rm -f \"$text\") >/dev/null 2>&1 &\n")
+                        .arg(realXclip)
+                        .toUtf8());
+    slowXclip.close();
+    QVERIFY(slowXclip.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    copyToClipboard(QStringLiteral("dřív"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()) + ':' + path);
+    const std::optional<CopyFailure> failure = copyError(QStringLiteral("potom"));
+    qputenv("PATH", path);
+
+    QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("potom"));
 }
 
 void tst_Clipboard::failureRaisesError_data()
