@@ -1,21 +1,27 @@
 #include "downloader/DownloadRun.h"
 
-#include "downloader/Delivery.h"
 #include "downloader/Fetch.h"
+#include "downloader/Messages.h"
 #include "downloader/Output.h"
 
-#include "platform/Error.h"
+#include "platform/Clipboard.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFile.h"
 #include "platform/http/HttpClient.h"
+#include "platform/windowtext/WindowFinder.h"
 
-DownloadRun::DownloadRun(const QStringList &arguments, QString settingsPath)
-    : m_parameters(arguments), m_settingsPath(std::move(settingsPath))
+DownloadRun::DownloadRun(const QByteArrayList &arguments, QString settingsPath)
+      : m_parameters(arguments), m_settingsPath(std::move(settingsPath))
 {
 }
 
 ExitStatus DownloadRun::run()
 {
-    m_settings = readZdkSettings(m_settingsPath);
+    try {
+        m_settings = readZdkSettings(m_settingsPath);
+    } catch (const SettingsFileError &error) {
+        return fail(messages::settingsUnreadable(error));
+    }
 
     if (m_parameters.isEmpty() && m_settings.url.isEmpty()) {
         output::showWarning();
@@ -30,12 +36,15 @@ ExitStatus DownloadRun::run()
         return ExitStatus::Done;
     }
 
+    m_limits = zdkLimits();
+    // A file may take more than a record; a window or the clipboard no more.
+    const bool forFile = m_parameters.wantsFile();
+    const qint64 maxBytes = forFile ? m_limits.fileBytes : m_limits.recordBytes;
     platform::HttpResponse response;
     try {
-        response = platform::httpGet(m_parameters.address(), fetchOptions(m_settings));
-    } catch (const platform::Error &error) {
-        output::showError(error.message());
-        return ExitStatus::FetchFailed;
+        response = platform::httpGet(m_parameters.address(), fetchOptions(m_settings, m_limits, maxBytes));
+    } catch (const platform::HttpError &error) {
+        return fail(messages::fetchFailed(error, m_parameters.address(), m_settings.ip, maxBytes, forFile));
     }
     // A refusal is not shown; the exit status tells the caller.
     if (!isSuccessStatus(response.status))
@@ -45,31 +54,50 @@ ExitStatus DownloadRun::run()
 
 ExitStatus DownloadRun::deliver(const platform::HttpResponse &response)
 {
-    m_bodyBytes = bodyUpToFirstZero(response.body);
-    m_body = platform::decodeHttpBody(m_bodyBytes, response.contentType);
+    const QByteArray bytes = bodyUpToFirstZero(response.body);
+    const auto text = [&] { return platform::decodeHttpBody(bytes, response.contentType); };
 
-    try {
-        switch (delivery::deliverToWindow(m_settings.program, m_settings.edit, m_body)) {
-        case delivery::WindowOutcome::Delivered:
-            return ExitStatus::Done;
-        case delivery::WindowOutcome::NoTargetChild:
-            return ExitStatus::NoTargetChild;
-        case delivery::WindowOutcome::NoWindow:
-            break;
+    const platform::WindowSearch search =
+        platform::findWindowTarget(m_settings.program, m_settings.edit, m_limits.searchMs);
+    // When nobody can tell whether a window waits, the body goes nowhere else:
+    // the file or the user's clipboard would take what a window should have had.
+    if (search.gap != platform::WindowSearch::Gap::None)
+        return fail(messages::searchIncomplete(search, m_settings.program, m_limits.searchMs));
+    if (search.windowFound) {
+        // A window without the control is not reported: the caller sees the status.
+        if (!search.target)
+            return ExitStatus::DeliveryFailed;
+        if (bytes.size() > m_limits.recordBytes)
+            return fail(messages::tooLargeForWindow(m_parameters.address(), search.caption, bytes.size(),
+                                                    m_limits.recordBytes));
+        try {
+            platform::setWindowText(*search.target, text(), m_limits.deliveryMs);
+        } catch (const platform::DeliveryError &error) {
+            return fail(messages::deliveryFailed(error, search.caption, m_limits.deliveryMs));
         }
-    } catch (const platform::Error &error) {
-        output::showError(error.message());
-        return ExitStatus::NoTargetChild;
+        return ExitStatus::Done;
     }
 
+    if (m_parameters.wantsFile()) {
+        if (m_parameters.fileName().isEmpty())
+            return fail(messages::noFileName());
+        try {
+            platform::writeWholeFile(m_parameters.fileName(), bytes);
+        } catch (const platform::FileError &error) {
+            return fail(messages::fileFailed(error, m_parameters.fileNameForDisplay()));
+        }
+        return ExitStatus::Done;
+    }
     try {
-        if (m_parameters.wantsFile())
-            delivery::writeFile(m_parameters.fileName(), m_bodyBytes);
-        else
-            delivery::copyToClipboard(m_body);
-    } catch (const platform::Error &error) {
-        output::showError(error.message());
-        return ExitStatus::OutputFailed;
+        platform::copyToClipboard(text());
+    } catch (const platform::ClipboardError &error) {
+        return fail(messages::clipboardFailed(error));
     }
     return ExitStatus::Done;
+}
+
+ExitStatus DownloadRun::fail(const Failure &failure)
+{
+    output::showFailure(failure);
+    return failure.status;
 }

@@ -6,13 +6,17 @@ enum class ExitStatus : int {
     Done = 0,
     // Started with no parameters and no URL setting.
     Warning = 1,
-    // No answer: an empty or bad address, name resolution, connection, time-out.
+    // No answer: an empty or bad address, name resolution, connection,
+    // time-out, TLS; or an answer larger than its limit.
     FetchFailed = 2,
     // An answer whose final status is 299 or above.
     NotDelivered = 3,
-    // A window matched the caption but nothing in it took the text: no child
-    // matched, or setting its text failed.
-    NoTargetChild = 4,
+    // A window may wait for the body but did not take it: no offered control
+    // matched, the receiver refused it or did not confirm in time, or the bus
+    // or a publisher did not answer in time, so nobody can tell.
+    DeliveryFailed = 4,
     // The file or the clipboard could not be written.
     OutputFailed = 5,
+    // The settings file exists but is not read: not a regular file, too large, unreadable.
+    SettingsUnreadable = 6,
 };

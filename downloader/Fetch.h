@@ -1,16 +1,15 @@
 #pragma once
 
+#include "downloader/ZdkLimits.h"
 #include "downloader/ZdkSettings.h"
 
 #include "platform/http/HttpClient.h"
 
 #include <QByteArray>
 
-// How the address is fetched: through the proxy of the settings, with time
-// limits of 15 s to connect and 60 s for the whole exchange. Tests shorten
-// them with ZDK_CONNECT_TIMEOUT_MS and ZDK_TRANSFER_TIMEOUT_MS (milliseconds;
-// anything but a positive whole number keeps the default).
-platform::HttpOptions fetchOptions(const ZdkSettings &settings);
+// How the address is fetched: through the proxy of the settings, within the
+// time limits, taking at most maxBodyBytes.
+platform::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits &limits, qint64 maxBodyBytes);
 
 // A final status below 299 counts as success; everything else delivers nothing.
 inline bool isSuccessStatus(int status)

@@ -3,6 +3,7 @@
 #include "downloader/Application.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/SessionLock.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -63,11 +64,15 @@ void showWarning()
         platform::MessageBox::show(message);
 }
 
-void showError(const QString &message)
+void showFailure(const Failure &failure)
 {
-    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + platform::errorBoxText(message));
-    if (widgetsAvailable())
-        platform::showErrorBox(message);
+    const QString name = QCoreApplication::applicationName();
+    print(stderr, name + QStringLiteral(": ") + platform::errorBoxText(failure.message));
+    if (!failure.cause.isEmpty())
+        print(stderr, name + QStringLiteral(": podrobnosti: ") + failure.cause);
+    platform::SessionLock oneBox(QStringLiteral("zdk-error-box"));
+    if (widgetsAvailable() && oneBox.tryLock())
+        platform::showErrorBox(failure.message);
 }
 
 } // namespace output

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloader/Messages.h"
+
 #include "platform/MessageBox.h"
 
 #include <QString>
@@ -16,8 +18,12 @@ platform::Message warningBox();
 void showVersion();
 void showHelp();
 void showWarning();
-// The platform's standard error box: stop icon, application title, the
-// message with a full stop.
-void showError(const QString &message);
+// The message and, on a line of its own, its cause go to standard error; the
+// message alone also to the platform's standard error box (stop icon,
+// application title, the message with a full stop). At most one such box is
+// open per display of the user's session: while one waits for its answer, a
+// further failure is only printed, so that a station that stays down fills no
+// screen with boxes and leaves no downloaders waiting.
+void showFailure(const Failure &failure);
 
 } // namespace output

@@ -1,8 +1,8 @@
 #include "downloader/Parameters.h"
 
-Parameters::Parameters(const QStringList &arguments)
+Parameters::Parameters(const QByteArrayList &arguments)
 {
-    for (const QString &argument : arguments) {
+    for (const QByteArray &argument : arguments) {
         if (!argument.isEmpty())
             m_list.append(argument);
     }
@@ -10,15 +10,16 @@ Parameters::Parameters(const QStringList &arguments)
 
 QString Parameters::at(int number) const
 {
-    return m_list.value(number - 1);
+    return QString::fromLocal8Bit(m_list.value(number - 1));
 }
 
-QString Parameters::fileName() const
+QByteArray Parameters::fileName() const
 {
-    QString name = at(3);
+    QByteArray name = m_list.value(2);
     for (int number = 4; number <= 7; ++number) {
-        if (!at(number).isEmpty())
-            name += u' ' + at(number);
+        const QByteArray word = m_list.value(number - 1);
+        if (!word.isEmpty())
+            name += ' ' + word;
     }
     return name;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 // The command line as the downloader reads it, parameters numbered from 1.
-// The words are compared exactly: "VER" or "Help" are addresses.
+// The words are compared exactly: "VER" or "Help" are addresses. Parameters
+// are kept as the bytes given, so that a file name that is no valid text in
+// the locale's encoding is still written under that name.
 class Parameters
 {
 public:
     // The arguments after the program's name. Empty ones are skipped, as an
     // empty pair of quotes is on a command line.
-    explicit Parameters(const QStringList &arguments);
+    explicit Parameters(const QByteArrayList &arguments);
 
     bool isEmpty() const { return m_list.isEmpty(); }
     int count() const { return int(m_list.size()); }
@@ -24,9 +27,10 @@ public:
     // Otherwise the body goes to the clipboard when no window takes it.
     bool wantsFile() const { return at(2) == u"W"; }
     // Parameter 3 and the non-empty ones of 4 to 7, one blank between: an
-    // unquoted name with blanks arrives in pieces.
-    QString fileName() const;
+    // unquoted name with blanks arrives in pieces. As given, and as shown.
+    QByteArray fileName() const;
+    QString fileNameForDisplay() const { return QString::fromLocal8Bit(fileName()); }
 
 private:
-    QStringList m_list;
+    QByteArrayList m_list;
 };

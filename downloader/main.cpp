@@ -3,11 +3,15 @@
 
 #include "platform/ProgramLayout.h"
 
-#include <QCoreApplication>
+#include <QByteArrayList>
 
 int main(int argc, char *argv[])
 {
     ZdkApplication application(argc, argv);
-    DownloadRun download(QCoreApplication::arguments().mid(1), platform::ProgramLayout::current().settingsFileToRead());
+    // The bytes as given: a file name need not be valid text.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(argv[i]);
+    DownloadRun download(arguments, platform::ProgramLayout::current().settingsFileToRead());
     return int(download.run());
 }

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,18 +34,47 @@ struct IniText
     bool endsWithBreak = true;
 };
 
-// A missing file reads as empty; one that exists but cannot be read is
-// reported through `unreadable`, so that a write never replaces it blindly.
-IniText readIni(const QString &path, bool *unreadable = nullptr)
+// Opens the file when it is a regular file within the size, without blocking
+// on a pipe, whose open alone would wait for a writer. A missing file is no
+// problem and stays closed.
+FileProblem openRegularFile(const QString &path, qint64 maxBytes, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileProblem::None : FileProblem::Unreadable;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileProblem::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode))
+        return FileProblem::NotRegular;
+    return info.st_size > maxBytes ? FileProblem::TooLarge : FileProblem::None;
+}
+
+QByteArray readRegularFile(const QString &path, qint64 maxBytes, FileProblem *problem)
+{
+    QFile file;
+    *problem = openRegularFile(path, maxBytes, file);
+    if (*problem != FileProblem::None || !file.isOpen())
+        return {};
+    // A file that grows while it is read is taken up to the size.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) {
+        *problem = FileProblem::TooLarge;
+        return {};
+    }
+    return bytes;
+}
+
+// A missing file reads as empty; one that exists but is not read is reported
+// through `problem`, so that a write never replaces it blindly.
+IniText readIni(const QString &path, qint64 maxBytes, FileProblem *problem)
 {
     IniText ini;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (unreadable)
-            *unreadable = file.exists();
+    const QByteArray bytes = readRegularFile(path, maxBytes, problem);
+    if (*problem != FileProblem::None)
         return ini;
-    }
-    const QByteArray bytes = file.readAll();
     ini.encoding = detectEncoding(bytes);
     QString text = decode(bytes, ini.encoding);
     if (text.contains(u"\r\n"))
@@ -132,9 +165,10 @@ QString valueOf(const QString &line)
     return unquoted(line.mid(line.indexOf(u'=') + 1).trimmed()).left(kMaxValueLength);
 }
 
-std::optional<QString> readValue(const QString &path, const QString &section, const QString &key)
+std::optional<QString> readValue(const QString &path, qint64 maxBytes, const QString &section, const QString &key)
 {
-    const IniText ini = readIni(path);
+    FileProblem problem = FileProblem::None;
+    const IniText ini = readIni(path, maxBytes, &problem);
     const SectionSpan span = findSection(ini.lines, section);
     if (span.header < 0)
         return std::nullopt;
@@ -194,22 +228,29 @@ void writeIni(const QString &path, const IniText &ini)
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) { }
+ProfileFile::ProfileFile(QString path, qint64 maxBytes) : m_path(std::move(path)), m_maxBytes(maxBytes) {}
+
+FileProblem ProfileFile::problem() const
+{
+    QFile file;
+    return openRegularFile(m_path, m_maxBytes, file);
+}
 
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
-    return readValue(m_path, section, key).value_or(fallback.left(kMaxValueLength));
+    return readValue(m_path, m_maxBytes, section, key).value_or(fallback.left(kMaxValueLength));
 }
 
 int ProfileFile::readInteger(const QString &section, const QString &key, int fallback) const
 {
-    const auto value = readValue(m_path, section, key);
+    const auto value = readValue(m_path, m_maxBytes, section, key);
     return value ? StrToIntDef(*value, fallback) : fallback;
 }
 
 ProfileSection ProfileFile::readSection(const QString &section) const
 {
-    const IniText ini = readIni(m_path);
+    FileProblem problem = FileProblem::None;
+    const IniText ini = readIni(m_path, m_maxBytes, &problem);
     const SectionSpan span = findSection(ini.lines, section);
     QHash<QString, QString> values;
     for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
@@ -232,9 +273,9 @@ bool ProfileFile::readBool(const QString &section, const QString &key, bool fall
 
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    bool unreadable = false;
-    IniText ini = readIni(m_path, &unreadable);
-    if (unreadable)
+    FileProblem problem = FileProblem::None;
+    IniText ini = readIni(m_path, m_maxBytes, &problem);
+    if (problem != FileProblem::None)
         failToWrite(m_path);
     setValue(ini.lines, section, key, value);
     writeIni(m_path, ini);

@@ -44,7 +44,8 @@ class WebBrowser;
 // The main window: the readings of the chosen station, the forecast or webcam
 // page, the settings panel and the tray icon. Every handler runs through the
 // handler guard. Controls carry object names after their roles; the record
-// edit is found by other programs through its text, "Pocasi".
+// edit is found by other programs through its text, "Pocasi", and is the one
+// control the window offers them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -71,6 +72,8 @@ public:
     const QString &stationParameters() const { return m_stationParameters; }
     int tickCount() const { return m_tickCount; }
     bool isWaitingForRecord() const;
+    // Takes records: each new text is one.
+    QLineEdit *recordEdit() const { return m_recordEdit; }
 
     // Closes the window as the desktop session ends: through the same path
     // as "Konec", but a save that fails is reported on standard error and the

@@ -44,9 +44,10 @@ int main(int argc, char *argv[])
         // Logout, termination signals and the session manager close the window as "Konec" does.
         platform::SessionEnd sessionEnd;
         QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &window, &MainWindow::closeForSessionEnd);
-        // Records arrive as the new text of the window's edit "Pocasi".
+        // Records arrive as the new text of the window's edit "Pocasi"; no
+        // other control is offered, so no other program can change the settings.
         platform::WindowPublisher publisher;
-        publisher.addWindow(&window);
+        publisher.addWindow(&window, {window.recordEdit()});
         window.show();
         status = QApplication::exec();
         if (!window.savedAtClose())

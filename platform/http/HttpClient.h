@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Error.h"
+#include "platform/Limits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,13 +10,17 @@ namespace platform {
 
 struct HttpOptions
 {
-    // Proxy as "host" or "host:port"; empty means a direct connection, whatever
-    // the environment's proxy variables say. Without a port in it, a non-zero
-    // proxyPort is the proxy's port.
+    // Proxy as "host", "host:port" or "http://host:port"; empty means a direct
+    // connection, whatever the environment's proxy variables say. When it names
+    // no port, a proxyPort from 1 to 65535 is the proxy's port, else 1080.
     QString proxy;
     int proxyPort = 0;
-    int connectTimeoutMs = 15000;
-    int transferTimeoutMs = 60000;
+    int connectTimeoutMs = limits::kConnectMs;
+    int transferTimeoutMs = limits::kTransferMs;
+    // A body may have at most this many bytes; reading stops there. A larger
+    // successful answer is an error; a refused one (299 and above) comes back
+    // with its body cut there. Zero: no limit.
+    qint64 maxBodyBytes = 0;
 };
 
 struct HttpResponse
@@ -23,9 +30,43 @@ struct HttpResponse
     QByteArray contentType;
 };
 
-// A GET of the address with redirects followed (at most 10). Raises Error with
-// a readable message when no answer was had (name resolution, connection,
-// time-out, an empty or unsupported address).
+// Why no answer was had. The message is technical: the address (without its
+// password) and the HTTP client's own reason.
+class HttpError : public Error
+{
+public:
+    enum class Kind {
+        NoAddress,
+        // Not an http or https address, or not an address at all.
+        BadAddress,
+        HostNotFound,
+        ProxyNotFound,
+        // Nobody accepts connections at the server or, through a proxy, at the proxy.
+        ConnectFailed,
+        TimedOut,
+        Tls,
+        TooManyRedirects,
+        // The body is larger than maxBodyBytes.
+        TooLarge,
+        // Cut off, not HTTP, or headers too long to take.
+        BadAnswer,
+        Other,
+    };
+    HttpError(Kind kind, QString message) : Error(std::move(message)), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// A GET of the address with redirects followed (at most 10). Raises HttpError
+// when no answer was had.
 HttpResponse httpGet(const QString &url, const HttpOptions &options);
+
+// The address as it may be shown: without a password.
+QString addressForDisplay(const QString &url);
+
+// The proxy as the client uses it: "host:port", with the rules of HttpOptions.
+QString proxyAddress(const QString &proxy, int proxyPort);
 
 } // namespace platform

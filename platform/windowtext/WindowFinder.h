@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,20 +17,58 @@ struct WindowTarget
 
 struct WindowSearch
 {
-    // No publisher window's caption matched.
+    // Why the search could not tell whether a matching window exists.
+    enum class Gap {
+        None,
+        // The session bus accepted the connection but did not answer in time.
+        BusSilent,
+        // No publisher that answered has a matching window, and at least one
+        // did not answer in time.
+        PublisherSilent,
+        // A window matched, but its publisher did not list its controls in time.
+        WindowSilent,
+    };
+
+    // Some publisher's window caption matched.
     bool windowFound = false;
-    // Set when a window matched and a child in it did.
+    // The caption of that window, as it read.
+    QString caption;
+    // Set when a window matched and a control in it did.
     std::optional<WindowTarget> target;
+    Gap gap = Gap::None;
+    // What did not answer, for the technical part of a message.
+    QString cause;
 };
 
 // Looks at the windows of every publisher on the session bus, most recently
 // activated first; the first whose caption matches is the target window, and
-// in it the first child whose text matches is the target control. Without a
-// session bus no window is found.
-WindowSearch findWindowTarget(const QString &caption, const QString &childText);
+// in it the first offered control whose text matches is the target control.
+// The whole search, connecting to the bus included, ends by timeoutMs: all
+// publishers are asked at once, and one that has not answered by then is
+// passed over. Without a session bus no window is found.
+WindowSearch findWindowTarget(const QString &caption, const QString &childText, int timeoutMs);
+
+// Why a text did not reach its control.
+class DeliveryError : public Error
+{
+public:
+    enum class Kind {
+        // The receiver answered with an error (an unknown control, a text too long).
+        Refused,
+        // The receiver did not confirm within the time limit; it may still take the text.
+        NotConfirmed,
+        // The receiver left the bus before it confirmed.
+        ReceiverGone,
+    };
+    DeliveryError(Kind kind, QString cause) : Error(std::move(cause)), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
 
 // Sets the control's text and returns once its owner has handled the change.
-// Raises Error when the call fails.
-void setWindowText(const WindowTarget &target, const QString &text);
+// Raises DeliveryError when that is not confirmed within timeoutMs.
+void setWindowText(const WindowTarget &target, const QString &text, int timeoutMs);
 
 } // namespace platform

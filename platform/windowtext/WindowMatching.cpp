@@ -1,5 +1,7 @@
 #include "platform/windowtext/WindowMatching.h"
 
+#include "platform/Limits.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,7 @@ bool sameCharacter(QChar a, QChar b)
 
 bool captionMatches(const QString &caption, const QString &wanted)
 {
-    const QString read = caption.left(kWindowTextReadLimit);
+    const QString read = caption.left(limits::kWindowTextChars);
     // Compare like strnicmp over 10 characters: the end of the shorter text
     // counts as a character too.
     for (int i = 0; i < kCaptionLength; ++i) {
@@ -38,7 +40,7 @@ bool captionMatches(const QString &caption, const QString &wanted)
 
 bool childTextMatches(const QString &text, const QString &wanted)
 {
-    const QString read = text.left(kWindowTextReadLimit);
+    const QString read = text.left(limits::kWindowTextChars);
     if (read.size() != wanted.size())
         return false;
     for (qsizetype i = 0; i < read.size(); ++i) {

@@ -12,7 +12,4 @@ bool captionMatches(const QString &caption, const QString &wanted);
 // Child rule: the whole text, letters A to Z without regard to case.
 bool childTextMatches(const QString &text, const QString &wanted);
 
-// Captions and texts are read up to this many characters.
-constexpr int kWindowTextReadLimit = 255;
-
 } // namespace platform

@@ -1,21 +1,30 @@
 #pragma once
 
-#include "platform/windowtext/WindowTextTypes.h"
+#include "platform/windowtext/WindowDirectory.h"
 
-#include <QDBusContext>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+
+class QDBusConnection;
+class QDBusMessage;
+class QLineEdit;
 
 namespace platform {
 
+class PublisherEndpoint;
+
 // Publishes this process's windows on the session bus, so that another
-// program can find a control by its text and set that text. Only the three
-// calls of the interface are served; a text is set within the call, so the
-// caller's reply waits for the control's change handler.
-class WindowPublisher : public QObject, protected QDBusContext
+// program can find an edit by its text and set that text. Only the edits a
+// window offers are listed and settable; its other controls stay out of
+// reach. The calls are answered in a thread of their own from a directory of
+// the windows, so a busy window never keeps a caller from finding it; a text
+// is set in the windows' thread, and the caller's reply waits for the edit's
+// change handler.
+class WindowPublisher : public QObject
 {
     Q_OBJECT
 public:
@@ -27,12 +36,8 @@ public:
     bool isPublished() const { return m_published; }
     QString serviceName() const;
 
-    void addWindow(QWidget *window);
-
-    // The interface's calls.
-    WindowInfoList Windows();
-    ControlInfoList Children(uint window);
-    void SetText(uint window, uint control, const QString &text);
+    // The window and the edits in it that take deliveries, in the order given.
+    void addWindow(QWidget *window, const QList<QLineEdit *> &offered);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,18 +46,21 @@ private:
     struct Published
     {
         QPointer<QWidget> window;
-        qint64 activatedNs = 0;
+        QHash<quint32, QPointer<QLineEdit>> edits;
     };
 
-    QList<QWidget *> textControls(QWidget *window) const;
-    uint controlId(QWidget *control);
-    QWidget *windowById(uint id);
-    void replyError(const QString &message);
+    // In the windows' thread: sets the text, then answers the call.
+    void applyText(const QDBusConnection &bus, const QDBusMessage &call, quint32 window, quint32 control,
+                   const QString &text);
 
     bool m_published = false;
-    QHash<uint, Published> m_windows;
-    QHash<QWidget *, uint> m_controlIds;
-    uint m_nextId = 1;
+    QHash<quint32, Published> m_windows;
+    quint32 m_nextId = 1;
+    // Texts set while a delivery is handled are passing states, not shown.
+    int m_applying = 0;
+    WindowDirectory m_directory;
+    QThread m_busThread;
+    PublisherEndpoint *m_endpoint = nullptr;
 };
 
 } // namespace platform

@@ -16,7 +16,7 @@ struct WindowInfo
     qint64 activatedNs = 0;
 };
 
-// A child control that holds a text of its own.
+// A control a window offers for delivery.
 struct ControlInfo
 {
     quint32 id = 0;
@@ -37,6 +37,7 @@ void registerWindowTextTypes();
 // Bus names of publishers are this prefix followed by ".p" and the process id.
 inline const QString kWindowTextServicePrefix = QStringLiteral("local.WindowText");
 inline const QString kWindowTextObjectPath = QStringLiteral("/local/WindowText");
+inline const QString kWindowTextInterface = QStringLiteral("local.WindowText.Publisher");
 
 } // namespace platform
 

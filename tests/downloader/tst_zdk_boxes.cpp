@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 quint16 closedPort()
@@ -18,13 +20,26 @@ quint16 closedPort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-QString runTool(const QString &program, const QStringList &arguments)
+// The tool's output, or nothing when it did not end cleanly.
+std::optional<QString> runTool(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    if (!tool.waitForFinished(30000))
-        return QString();
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The whole window tree. A window that another client closes during the walk
+// stops xwininfo with BadWindow after part of the tree, so a walk that did not
+// end cleanly is made again.
+QString windowTree()
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (const auto tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}))
+            return *tree;
+    }
+    return QString();
 }
 
 // The titles of the X windows that belong to a process, as the window
@@ -34,11 +49,10 @@ QStringList windowTitlesOf(qint64 pid)
     static const QRegularExpression line(QStringLiteral(R"re(^\s*(0x[0-9a-f]+) "(.*)": \("zdk" )re"),
                                          QRegularExpression::MultilineOption);
     QStringList titles;
-    const QString tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    for (const QRegularExpressionMatch &match : line.globalMatch(tree)) {
-        const QString owner = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(1),
-                                                                QStringLiteral("_NET_WM_PID")});
-        if (owner.trimmed().endsWith(QStringLiteral(" = %1").arg(pid)))
+    for (const QRegularExpressionMatch &match : line.globalMatch(windowTree())) {
+        const auto owner =
+            runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(1), QStringLiteral("_NET_WM_PID")});
+        if (owner && owner->trimmed().endsWith(QStringLiteral(" = %1").arg(pid)))
             titles.append(match.captured(2));
     }
     return titles;
@@ -61,6 +75,7 @@ private slots:
     void startUpShowsItsBox();
     void programShowsItsBoxAsAWindow_data();
     void programShowsItsBoxAsAWindow();
+    void oneErrorBoxAtATime();
 
 private:
     ZdkCopy m_zdk;
@@ -95,10 +110,10 @@ void tst_ZdkBoxes::startUpShowsItsBox_data()
     QTest::newRow("warning") << QStringList{} << 200 << int(ExitStatus::Warning) << 1 << critical << "Upozornění"
                              << "ZDK nelze spustit bez parametrů. Jejich seznam zobrazíte napsáním zdk help";
     QTest::newRow("fetch error") << QStringList{refused} << 200 << int(ExitStatus::FetchFailed) << 1 << critical
-                                 << "ZDK" << QStringLiteral("Cannot fetch %1: ").arg(refused);
+                                 << "ZDK" << QStringLiteral("Záznam z %1 nelze stáhnout: ").arg(refused);
     QTest::newRow("file error") << QStringList{"<server>/zaznam", "W", "<dir>/chybi/out.txt"} << 200
                                 << int(ExitStatus::OutputFailed) << 1 << critical << "ZDK"
-                                << "Cannot write the file \"<dir>/chybi/out.txt\": ";
+                                << "Záznam nelze zapsat do souboru „<dir>/chybi/out.txt“: ";
     QTest::newRow("refused answer shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 404
                                                   << int(ExitStatus::NotDelivered) << 0 << 0 << "" << "";
     QTest::newRow("written file shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 200
@@ -126,7 +141,10 @@ void tst_ZdkBoxes::startUpShowsItsBox()
     QVERIFY(m_zdk.writeSettings({}));
 
     ModalAnswerer answerer;
-    DownloadRun download(arguments, m_zdk.settingsPath());
+    QByteArrayList bytes;
+    for (const QString &argument : arguments)
+        bytes.append(argument.toUtf8());
+    DownloadRun download(bytes, m_zdk.settingsPath());
     QCOMPARE(int(download.run()), status);
 
     QCOMPARE(answerer.boxes().size(), boxes);
@@ -157,10 +175,10 @@ void tst_ZdkBoxes::programShowsItsBoxAsAWindow_data()
                              << QByteArray("Upozornění: ZDK nelze spustit bez parametrů.");
     // The fetch has run without widgets by then.
     QTest::newRow("fetch error") << QStringList{QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())} << "ZDK"
-                                 << QByteArray() << QByteArray("ZDK: Cannot fetch");
+                                 << QByteArray() << QByteArray("ZDK: Záznam z ");
     // And here the window search on the session bus has run as well.
     QTest::newRow("file error") << QStringList{"<server>/zaznam", "W", "<dir>/chybi/out.txt"} << "ZDK" << QByteArray()
-                                << QByteArray("ZDK: Cannot write the file");
+                                << QByteArray("ZDK: Záznam nelze zapsat do souboru");
 }
 
 void tst_ZdkBoxes::programShowsItsBoxAsAWindow()
@@ -195,6 +213,37 @@ void tst_ZdkBoxes::programShowsItsBoxAsAWindow()
 
     zdk.kill();
     QVERIFY(zdk.waitForFinished());
+}
+
+// A station that stays down makes every update fail: while one error box
+// waits for its answer, the next downloaders print their message and end.
+void tst_ZdkBoxes::oneErrorBoxAtATime()
+{
+    const QStringList refused{QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort())};
+    QVERIFY(m_zdk.writeSettings({}));
+
+    QProcess first;
+    startZdk(first, m_zdk, refused, environmentWithDisplay());
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowTitlesOf(first.processId()).contains(QStringLiteral("ZDK")), 20000);
+
+    for (int next = 0; next < 2; ++next) {
+        const ZdkRun run = runZdk(m_zdk, refused, environmentWithDisplay());
+        QVERIFY2(run.finished, "a second box is waiting");
+        QCOMPARE(run.exitCode, int(ExitStatus::FetchFailed));
+        QVERIFY2(run.err.startsWith("ZDK: Záznam z http://127.0.0.1:"), run.err.constData());
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // Once the box is gone, the next failure has one again.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QProcess again;
+    startZdk(again, m_zdk, refused, environmentWithDisplay());
+    QVERIFY(again.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowTitlesOf(again.processId()).contains(QStringLiteral("ZDK")), 20000);
+    again.kill();
+    QVERIFY(again.waitForFinished());
 }
 
 QTEST_MAIN(tst_ZdkBoxes)

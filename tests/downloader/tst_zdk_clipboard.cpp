@@ -19,7 +19,8 @@ private slots:
 
     void bodyIsPasteableAfterTheRun_data();
     void bodyIsPasteableAfterTheRun();
-    void withoutDisplayTheCopyFails();
+    void failedCopyLeavesTheClipboard_data();
+    void failedCopyLeavesTheClipboard();
 
 private:
     ZdkCopy m_zdk;
@@ -82,17 +83,49 @@ void tst_ZdkClipboard::bodyIsPasteableAfterTheRun()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
-void tst_ZdkClipboard::withoutDisplayTheCopyFails()
+void tst_ZdkClipboard::failedCopyLeavesTheClipboard_data()
 {
+    QTest::addColumn<bool>("xclipOnPath");
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const int output = int(ExitStatus::OutputFailed);
+    // Without a display every failure is printed and none waits in a box.
+    QTest::newRow("no display") << true << 6 << output
+                                << "Záznam nelze zkopírovat do schránky: xclip selhal. "
+                                   "Zkontrolujte, zda běží grafické prostředí (proměnná DISPLAY).";
+    QTest::newRow("xclip missing") << false << 6 << output
+                                   << "Záznam nelze zkopírovat do schránky: chybí program xclip. "
+                                      "Nainstalujte balíček xclip.";
+    // A record is one line: the clipboard takes no more than a window does.
+    QTest::newRow("larger than a record")
+        << true << (1 << 20) + 1 << int(ExitStatus::FetchFailed)
+        << "nelze převzít: odpověď je větší než 1 MiB, ale záznam je jediný řádek.";
+}
+
+void tst_ZdkClipboard::failedCopyLeavesTheClipboard()
+{
+    QFETCH(bool, xclipOnPath);
+    QFETCH(int, bodySize);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+
     TestHttpServer server;
     QVERIFY(server.port());
-    server.route(QStringLiteral("/zaznam"), 200, "record");
+    server.route(QStringLiteral("/zaznam"), 200, QByteArray(bodySize, 'r'));
     platform::copyToClipboard(QStringLiteral("before"));
+    QTemporaryDir emptyFolder;
+    QVERIFY(emptyFolder.isValid());
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    if (!xclipOnPath)
+        environment.insert(QStringLiteral("PATH"), emptyFolder.path());
 
-    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/zaznam"))}, environmentWithoutDisplay());
+    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/zaznam"))}, environment);
     QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, int(ExitStatus::OutputFailed));
-    QVERIFY2(run.err.startsWith("ZDK: Cannot copy to the clipboard"), run.err.constData());
+    QCOMPARE(run.exitCode, status);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("ZDK: ")) && err.section(u'\n', 0, 0).contains(says), qPrintable(err));
     QCOMPARE(pastedByAnotherProgram().value_or(QStringLiteral("<nothing>")), QStringLiteral("before"));
 }
 

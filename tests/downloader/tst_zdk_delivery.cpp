@@ -3,11 +3,13 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QDeadlineTimer>
+#include <QLocalServer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
 #include <memory>
+#include <signal.h>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ public:
     }
     ~Receiver()
     {
+        resume();
         m_process.terminate();
         if (!m_process.waitForFinished(10000)) {
             m_process.kill();
@@ -44,6 +47,10 @@ public:
         }
         return output.contains("ready\n");
     }
+
+    // A stopped program keeps its name on the bus but answers nothing.
+    void stop() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
     QStringList received() const
     {
@@ -80,6 +87,12 @@ private slots:
     void bodyArrivesAsText_data();
     void bodyArrivesAsText();
     void twentyAtOnceLoseNothing();
+    void oversizedRecordIsRefused_data();
+    void oversizedRecordIsRefused();
+    void silentPublishersAreBounded_data();
+    void silentPublishersAreBounded();
+    void silentBusIsBounded_data();
+    void silentBusIsBounded();
 
 private:
     ZdkCopy m_zdk;
@@ -123,9 +136,9 @@ void tst_ZdkDelivery::captionAndChildDecideTheTarget_data()
     QTest::newRow("two windows match: one gets it")
         << QStringList{"Oš<t>2", "Oš<t>2"} << "Oš<t>2" << "Pocasi" << -2 << done << false;
     QTest::newRow("no target child") << QStringList{"Oš<t>2"} << "Oš<t>2" << "Pocasi2" << -1
-                                     << int(ExitStatus::NoTargetChild) << false;
+                                     << int(ExitStatus::DeliveryFailed) << false;
     QTest::newRow("child text must be whole") << QStringList{"Oš<t>2"} << "Oš<t>2" << "Poc" << -1
-                                              << int(ExitStatus::NoTargetChild) << false;
+                                              << int(ExitStatus::DeliveryFailed) << false;
 }
 
 void tst_ZdkDelivery::captionAndChildDecideTheTarget()
@@ -246,6 +259,177 @@ void tst_ZdkDelivery::twentyAtOnceLoseNothing()
     const QStringList received = receiver.received();
     QCOMPARE(received.size(), 20);
     QCOMPARE(QSet<QString>(received.begin(), received.end()), records);
+}
+
+void tst_ZdkDelivery::oversizedRecordIsRefused_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("recordLimit");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const int failed = int(ExitStatus::FetchFailed);
+    QTest::newRow("at a lowered limit") << qint64(4096) << 4096 << false << int(ExitStatus::Done) << "";
+    QTest::newRow("one byte over a lowered limit")
+        << qint64(4097) << 4096 << false << failed << "nelze převzít: odpověď je větší než 4 KiB";
+    QTest::newRow("endless answer") << qint64(-1) << 0 << false << failed
+                                    << "nelze převzít: odpověď je větší než 1 MiB";
+    QTest::newRow("more than the bus carries")
+        << qint64(130) * 1024 * 1024 << 0 << false << failed << "nelze převzít: odpověď je větší než 1 MiB";
+    // "W" lets more through, for a file; a window still takes no more than a record.
+    QTest::newRow("a file's worth for a window")
+        << qint64(2) * 1024 * 1024 << 0 << true << failed << "nelze předat oknu „Oš";
+}
+
+// The body stops at the limit: no memory grows without end, the bus never
+// carries a message larger than it takes, and nothing arrives anywhere.
+void tst_ZdkDelivery::oversizedRecordIsRefused()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, recordLimit);
+    QFETCH(bool, toFile);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString caption = QStringLiteral("Oš%1 velký").arg(uniqueTag());
+    Receiver receiver(caption, QStringLiteral("Pocasi"), dir.filePath(QStringLiteral("log.txt")));
+    QVERIFY(receiver.waitUntilReady());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.stream(QStringLiteral("/zaznam"), size);
+    QVERIFY(m_zdk.writeSettings({{"Program", caption}}));
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    if (recordLimit)
+        environment.insert(QStringLiteral("ZDK_RECORD_LIMIT_BYTES"), QString::number(recordLimit));
+    const QString file = dir.filePath(QStringLiteral("out.txt"));
+    QStringList arguments{server.url(QStringLiteral("/zaznam"))};
+    if (toFile)
+        arguments << QStringLiteral("W") << file;
+
+    // Under a memory limit, as a careful user runs it: running out is a failure too.
+    QProcess zdk;
+    zdk.setProcessEnvironment(environment);
+    zdk.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--data=%1").arg(512 << 20), QStringLiteral("--"),
+                                                     m_zdk.program()}
+                                             + arguments);
+    const bool finished = zdk.waitForFinished(60000);
+    if (!finished)
+        zdk.kill();
+    QVERIFY2(finished, "zdk did not end");
+    const QString err = QString::fromUtf8(zdk.readAllStandardError());
+    QCOMPARE(zdk.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(zdk.exitCode() == status, qPrintable(err));
+    QVERIFY(!QFile::exists(file));
+    if (status == int(ExitStatus::Done)) {
+        QCOMPARE(receiver.received(), QStringList{QString(size, u'x')});
+        return;
+    }
+    QVERIFY2(err.startsWith(QStringLiteral("ZDK: Záznam z ")) && err.section(u'\n', 0, 0).contains(says),
+             qPrintable(err));
+    QCOMPARE(receiver.received(), QStringList());
+}
+
+void tst_ZdkDelivery::silentPublishersAreBounded_data()
+{
+    QTest::addColumn<bool>("receiverStopped");
+    QTest::addColumn<int>("status");
+
+    // The other program is skipped once the search time is up.
+    QTest::newRow("another program is stopped") << false << int(ExitStatus::Done);
+    // The receiver may be the one stopped: then the record goes nowhere else.
+    QTest::newRow("the receiver is stopped") << true << int(ExitStatus::DeliveryFailed);
+}
+
+void tst_ZdkDelivery::silentPublishersAreBounded()
+{
+    QFETCH(bool, receiverStopped);
+    QFETCH(int, status);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString caption = QStringLiteral("Oš%1 tichý").arg(uniqueTag());
+    Receiver receiver(caption, QStringLiteral("Pocasi"), dir.filePath(QStringLiteral("log.txt")));
+    Receiver other(QStringLiteral("Jiný %1").arg(uniqueTag()), QStringLiteral("Pocasi"),
+                   dir.filePath(QStringLiteral("other.txt")));
+    QVERIFY(receiver.waitUntilReady());
+    QVERIFY(other.waitUntilReady());
+    (receiverStopped ? receiver : other).stop();
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "Kopec|90|1||jasno|4");
+    QVERIFY(m_zdk.writeSettings({{"Program", caption}}));
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.insert(QStringLiteral("ZDK_SEARCH_TIMEOUT_MS"), QStringLiteral("1000"));
+    const QString file = dir.filePath(QStringLiteral("out.txt"));
+
+    QProcess zdk;
+    startZdk(zdk, m_zdk, {server.url(QStringLiteral("/zaznam")), "W", file}, environment);
+    // Far below D-Bus's own 25 s a silent program used to cost.
+    const bool finished = zdk.waitForFinished(15000);
+    receiver.resume();
+    other.resume();
+    QVERIFY2(finished, "zdk waited for the stopped program");
+    const QString err = QString::fromUtf8(zdk.readAllStandardError());
+    QVERIFY2(zdk.exitCode() == status, qPrintable(err));
+    QVERIFY(!QFile::exists(file));
+    if (!receiverStopped) {
+        QCOMPARE(receiver.received(), QStringList{"Kopec|90|1||jasno|4"});
+        QCOMPARE(err, QString());
+        return;
+    }
+    const QString says = QStringLiteral("ZDK: Záznam nebyl předán: některý program neodpověděl do 1 s, a tak nelze "
+                                        "poznat, zda běží okno „%1“. Do souboru ani do schránky se nic nezapsalo.\n");
+    QVERIFY2(err.startsWith(says.arg(caption)), qPrintable(err));
+    QCOMPARE(receiver.received(), QStringList());
+}
+
+void tst_ZdkDelivery::silentBusIsBounded_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<int>("status");
+
+    // It takes the connection and then says nothing: a window may wait behind it.
+    QTest::newRow("a bus that never answers") << true << int(ExitStatus::DeliveryFailed);
+    // Nobody there: no program can wait for the record, so the file gets it.
+    QTest::newRow("no bus at the address") << false << int(ExitStatus::Done);
+}
+
+void tst_ZdkDelivery::silentBusIsBounded()
+{
+    QFETCH(bool, listening);
+    QFETCH(int, status);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalServer silentBus;
+    const QString socket = dir.filePath(QStringLiteral("bus"));
+    if (listening)
+        QVERIFY(silentBus.listen(socket));
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "Kopec|90|1||jasno|4");
+    QVERIFY(m_zdk.writeSettings({{"Program", QStringLiteral("Ovzdušák2")}}));
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + socket);
+    environment.insert(QStringLiteral("ZDK_SEARCH_TIMEOUT_MS"), QStringLiteral("1000"));
+    const QString file = dir.filePath(QStringLiteral("out.txt"));
+
+    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/zaznam")), "W", file}, environment);
+    QVERIFY2(run.finished, "zdk hangs on the silent bus");
+    QCOMPARE(run.exitCode, status);
+    if (!listening) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(fileBytes(file), QByteArray("Kopec|90|1||jasno|4"));
+        return;
+    }
+    QVERIFY2(run.err.startsWith("ZDK: Záznam nebyl předán: sběrnice sezení (D-Bus) neodpověděla do 1 s. "
+                                "Zkontrolujte proměnnou DBUS_SESSION_BUS_ADDRESS."),
+             run.err.constData());
+    QVERIFY(!QFile::exists(file));
 }
 
 QTEST_GUILESS_MAIN(tst_ZdkDelivery)

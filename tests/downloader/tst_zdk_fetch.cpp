@@ -9,6 +9,9 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,8 +42,8 @@ class tst_ZdkFetch : public QObject
 private slots:
     void initTestCase();
 
-    void timeLimitsComeFromTheEnvironment_data();
-    void timeLimitsComeFromTheEnvironment();
+    void limitsComeFromTheEnvironment_data();
+    void limitsComeFromTheEnvironment();
     void bodyIsWrittenToTheFile_data();
     void bodyIsWrittenToTheFile();
     void refusedAnswersWriteNothing_data();
@@ -49,10 +52,13 @@ private slots:
     void redirectsAreFollowed();
     void proxyFromTheSettings_data();
     void proxyFromTheSettings();
+    void proxyPortRules_data();
+    void proxyPortRules();
     void fetchErrorsAreReported_data();
     void fetchErrorsAreReported();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
+    void fileNameBytesAreKept();
 
 private:
     ZdkCopy m_zdk;
@@ -65,44 +71,62 @@ void tst_ZdkFetch::initTestCase()
     QVERIFY2(m_proxy.start(), qPrintable(m_proxy.errorString()));
 }
 
-void tst_ZdkFetch::timeLimitsComeFromTheEnvironment_data()
+void tst_ZdkFetch::limitsComeFromTheEnvironment_data()
 {
-    QTest::addColumn<QByteArray>("connect");
-    QTest::addColumn<QByteArray>("transfer");
-    QTest::addColumn<int>("connectMs");
-    QTest::addColumn<int>("transferMs");
+    // The same value for every variable.
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("timeMs");
+    QTest::addColumn<qint64>("sizeBytes");
 
-    QTest::newRow("unset") << QByteArray() << QByteArray() << 15000 << 60000;
-    QTest::newRow("both set") << QByteArray("250") << QByteArray("1200") << 250 << 1200;
-    QTest::newRow("zero keeps the default") << QByteArray("0") << QByteArray("0") << 15000 << 60000;
-    QTest::newRow("negative keeps the default") << QByteArray("-5") << QByteArray("-1") << 15000 << 60000;
-    QTest::newRow("not a number keeps the default") << QByteArray("soon") << QByteArray("10s") << 15000 << 60000;
+    const auto defaults = [](const char *name, const QByteArray &value) {
+        QTest::newRow(name) << value << -1 << qint64(-1);
+    };
+    defaults("unset", QByteArray());
+    QTest::newRow("set") << QByteArray("1200") << 1200 << qint64(1200);
+    defaults("zero keeps the defaults", "0");
+    defaults("negative keeps the defaults", "-5");
+    defaults("not a number keeps the defaults", "10s");
+    // Sizes are only ever lowered: the bus and the receivers take no more.
+    QTest::newRow("sizes are never raised") << QByteArray("999999999") << 999999999 << qint64(-1);
 }
 
-void tst_ZdkFetch::timeLimitsComeFromTheEnvironment()
+void tst_ZdkFetch::limitsComeFromTheEnvironment()
 {
-    QFETCH(QByteArray, connect);
-    QFETCH(QByteArray, transfer);
+    QFETCH(QByteArray, value);
+    QFETCH(int, timeMs);
+    QFETCH(qint64, sizeBytes);
 
-    const auto set = [](const char *name, const QByteArray &value) {
+    const char *names[] = {"ZDK_CONNECT_TIMEOUT_MS", "ZDK_TRANSFER_TIMEOUT_MS", "ZDK_SEARCH_TIMEOUT_MS",
+                           "ZDK_DELIVERY_TIMEOUT_MS", "ZDK_RECORD_LIMIT_BYTES", "ZDK_FILE_LIMIT_BYTES"};
+    for (const char *name : names) {
         if (value.isNull())
             qunsetenv(name);
         else
             qputenv(name, value);
-    };
-    set("ZDK_CONNECT_TIMEOUT_MS", connect);
-    set("ZDK_TRANSFER_TIMEOUT_MS", transfer);
+    }
+    const ZdkLimits limits = zdkLimits();
     ZdkSettings settings;
     settings.ip = QStringLiteral("127.0.0.1");
     settings.port = 3128;
-    const platform::HttpOptions options = fetchOptions(settings);
-    qunsetenv("ZDK_CONNECT_TIMEOUT_MS");
-    qunsetenv("ZDK_TRANSFER_TIMEOUT_MS");
+    const platform::HttpOptions options = fetchOptions(settings, limits, limits.fileBytes);
+    for (const char *name : names)
+        qunsetenv(name);
 
-    QTEST(options.connectTimeoutMs, "connectMs");
-    QTEST(options.transferTimeoutMs, "transferMs");
+    const ZdkLimits defaults;
+    const auto time = [&](int fallback) { return timeMs < 0 ? fallback : timeMs; };
+    const auto size = [&](qint64 fallback) { return sizeBytes < 0 ? fallback : sizeBytes; };
+    QCOMPARE(limits.connectMs, time(15000));
+    QCOMPARE(limits.transferMs, time(60000));
+    QCOMPARE(limits.searchMs, time(5000));
+    QCOMPARE(limits.deliveryMs, time(30000));
+    QCOMPARE(limits.recordBytes, size(qint64(1) << 20));
+    QCOMPARE(limits.fileBytes, size(qint64(64) << 20));
+    QCOMPARE(options.connectTimeoutMs, limits.connectMs);
+    QCOMPARE(options.transferTimeoutMs, limits.transferMs);
+    QCOMPARE(options.maxBodyBytes, limits.fileBytes);
     QCOMPARE(options.proxy, QStringLiteral("127.0.0.1"));
     QCOMPARE(options.proxyPort, 3128);
+    QCOMPARE(defaults.recordBytes, platform::limits::kRecordBytes);
 }
 
 void tst_ZdkFetch::bodyIsWrittenToTheFile_data()
@@ -139,6 +163,10 @@ void tst_ZdkFetch::bodyIsWrittenToTheFile_data()
                                                     << "prazdny" << QByteArray();
     QTest::newRow("status 298 still counts") << 298 << record << utf8 << QStringList{"<dir>/h.txt"} << "h.txt"
                                              << record;
+    // More than a window or the clipboard takes; a file takes up to 64 MiB.
+    const QByteArray large(2 * 1024 * 1024 + 1, 'z');
+    QTest::newRow("larger than a record") << 200 << large << utf8 << QStringList{"<dir>/velky.txt"} << "velky.txt"
+                                          << large;
 }
 
 void tst_ZdkFetch::bodyIsWrittenToTheFile()
@@ -290,27 +318,91 @@ void tst_ZdkFetch::proxyFromTheSettings()
     QCOMPARE(via[0].contains(m_proxy.viaName().toUtf8()), throughProxy);
 }
 
+void tst_ZdkFetch::proxyPortRules_data()
+{
+    // The server plays the proxy at <port>. (Where no port is named at all,
+    // port 1080 is asked: tst_httpclient checks that rule, so that no test
+    // here depends on a fixed port being free.)
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("port");
+
+    QTest::newRow("host and Port") << "127.0.0.1" << "<port>";
+    QTest::newRow("scheme, host and Port") << "http://127.0.0.1" << "<port>";
+    QTest::newRow("scheme, host and its port") << "http://127.0.0.1:<port>" << "1";
+    QTest::newRow("user, host and Port") << "jan:heslo@127.0.0.1" << "<port>";
+    QTest::newRow("user, host and its port") << "jan:heslo@127.0.0.1:<port>" << "1";
+}
+
+void tst_ZdkFetch::proxyPortRules()
+{
+    QFETCH(QString, ip);
+    QFETCH(QString, port);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer proxy;
+    QVERIFY(proxy.port());
+    proxy.route(QStringLiteral("/zaznam"), 200, "přes proxy");
+    const QString proxyPort = QString::number(proxy.port());
+    QVERIFY(m_zdk.writeSettings({{"IP", ip.replace(QStringLiteral("<port>"), proxyPort)},
+                                 {"Port", port.replace(QStringLiteral("<port>"), proxyPort)}}));
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+
+    // A host nobody looks up: only a proxy can answer for it.
+    const ZdkRun run = runZdk(m_zdk, {QStringLiteral("http://stanice.example.org/zaznam"), "W", path});
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == int(ExitStatus::Done), run.err.constData());
+    QCOMPARE(fileBytes(path), QByteArray("přes proxy"));
+    QCOMPARE(proxy.requestLines(), QList<QByteArray>{"GET http://stanice.example.org/zaznam HTTP/1.1"});
+}
+
 void tst_ZdkFetch::fetchErrorsAreReported_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("ip");
-    QTest::addColumn<QString>("reason");
+    // How the address and the proxy appear in the message.
+    QTest::addColumn<QString>("shown");
+    // What the message says went wrong.
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("fileLimit");
 
-    QTest::newRow("server never answers") << "<server>/ticho" << "" << "timed out";
-    QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort()) << ""
-                                        << "connect";
-    QTest::newRow("proxy refuses") << "<server>/zaznam" << QStringLiteral("127.0.0.1:%1").arg(closedPort())
-                                   << "connect";
-    QTest::newRow("not http") << "ftp://127.0.0.1/zaznam" << "" << "ftp";
+    const QString closed = QString::number(closedPort());
+    QTest::newRow("server never answers") << "<server>/ticho" << "" << "<server>/ticho"
+                                          << "nelze stáhnout: server neodpověděl včas." << 0;
+    QTest::newRow("connection refused") << "http://127.0.0.1:" + closed + "/zaznam" << ""
+                                        << "http://127.0.0.1:" + closed + "/zaznam"
+                                        << "nelze stáhnout: server nepřijímá spojení." << 0;
+    QTest::newRow("proxy refuses") << "<server>/zaznam" << "127.0.0.1:" + closed << "127.0.0.1:" + closed
+                                   << "nelze stáhnout: proxy server 127.0.0.1:" + closed + " nepřijímá spojení."
+                                   << 0;
+    QTest::newRow("host not found") << "http://neexistuje.invalid/zaznam" << "" << "http://neexistuje.invalid/zaznam"
+                                    << "nelze stáhnout: server neexistuje.invalid nebyl nalezen." << 0;
+    QTest::newRow("not http") << "ftp://127.0.0.1/zaznam" << "" << "ftp://127.0.0.1/zaznam"
+                              << "stahuje jen adresy http:// a https://." << 0;
     // The plain server waits for a request that never comes: the handshake runs out of time.
-    QTest::newRow("https to a plain server") << "<secure>/zaznam" << "" << "timed out";
+    QTest::newRow("https to a plain server") << "<secure>/zaznam" << "" << "<secure>/zaznam"
+                                             << "nelze stáhnout: server neodpověděl včas." << 0;
+    QTest::newRow("endless redirects") << "<server>/kruh" << "" << "<server>/kruh"
+                                       << "nelze stáhnout: server přesměrovává stále dál." << 0;
+    QTest::newRow("header of 200 KB") << "<server>/hlavicka" << "" << "<server>/hlavicka"
+                                      << "nelze stáhnout: server poslal neúplnou nebo neplatnou odpověď." << 0;
+    QTest::newRow("password in the address is not shown")
+        << "http://jan:tajne123@127.0.0.1:" + closed + "/zaznam" << ""
+        << "http://jan@127.0.0.1:" + closed + "/zaznam" << "nelze stáhnout: server nepřijímá spojení." << 0;
+    QTest::newRow("password of the proxy is not shown")
+        << "<server>/zaznam" << "jan:tajne123@127.0.0.1:" + closed << "jan@127.0.0.1:" + closed
+        << "nepřijímá spojení." << 0;
+    QTest::newRow("body larger than a file takes") << "<server>/dlouhy" << "" << "<server>/dlouhy"
+                                                   << "nelze zapsat do souboru: je větší než 64 KiB." << 64 * 1024;
 }
 
 void tst_ZdkFetch::fetchErrorsAreReported()
 {
     QFETCH(QString, address);
     QFETCH(QString, ip);
-    QFETCH(QString, reason);
+    QFETCH(QString, shown);
+    QFETCH(QString, says);
+    QFETCH(int, fileLimit);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -318,23 +410,36 @@ void tst_ZdkFetch::fetchErrorsAreReported()
     QVERIFY(server.port());
     server.route(QStringLiteral("/zaznam"), 200, "record");
     server.silence(QStringLiteral("/ticho"));
-    address.replace(QStringLiteral("<server>"), server.url(QString()));
-    address.replace(QStringLiteral("<secure>"), QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+    server.redirect(QStringLiteral("/kruh"), QStringLiteral("/kruh"));
+    server.answerRaw(QStringLiteral("/hlavicka"),
+                     "HTTP/1.1 200 OK\r\nX-Velka: " + QByteArray(200 * 1024, 'a') + "\r\n\r\nrecord");
+    server.stream(QStringLiteral("/dlouhy"), -1);
+    for (QString *text : {&address, &shown}) {
+        text->replace(QStringLiteral("<server>"), server.url(QString()));
+        text->replace(QStringLiteral("<secure>"), QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+    }
     QVERIFY(m_zdk.writeSettings({{"IP", ip}}));
     // Without these limits the silent rows would wait 15 and 60 seconds.
     QProcessEnvironment environment = environmentWithoutDisplay();
     environment.insert(QStringLiteral("ZDK_CONNECT_TIMEOUT_MS"), QStringLiteral("400"));
     environment.insert(QStringLiteral("ZDK_TRANSFER_TIMEOUT_MS"), QStringLiteral("400"));
+    if (fileLimit)
+        environment.insert(QStringLiteral("ZDK_FILE_LIMIT_BYTES"), QString::number(fileLimit));
     const QString path = dir.filePath(QStringLiteral("out.txt"));
 
     const ZdkRun run = runZdk(m_zdk, {address, "W", path}, environment);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, int(ExitStatus::FetchFailed));
-    const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(QStringLiteral("ZDK: ")), qPrintable(err));
-    QVERIFY2(err.contains(address), qPrintable(err));
-    QVERIFY2(err.endsWith(QStringLiteral(".\n")), qPrintable(err));
-    QVERIFY2(err.contains(reason, Qt::CaseInsensitive), qPrintable(err));
+    const QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    // The message, then its cause; the message names what failed and what to check.
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("ZDK: ")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(shown), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(says), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(QStringLiteral("Zkontrolujte")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith(u'.'), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("ZDK: podrobnosti: ")), qPrintable(lines[1]));
+    QVERIFY2(!run.err.contains("tajne123"), run.err.constData());
     QCOMPARE(run.out, QByteArray());
     QVERIFY(!QFile::exists(path));
 }
@@ -342,17 +447,22 @@ void tst_ZdkFetch::fetchErrorsAreReported()
 void tst_ZdkFetch::unwritableFileIsReported_data()
 {
     QTest::addColumn<QStringList>("words");
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("says");
 
-    QTest::newRow("folder missing") << QStringList{"<dir>/chybi/out.txt"} << "<dir>/chybi/out.txt";
-    QTest::newRow("a folder of that name") << QStringList{"<dir>"} << "<dir>";
-    QTest::newRow("no name") << QStringList{} << "";
+    QTest::newRow("folder missing") << QStringList{"<dir>/chybi/out.txt"}
+                                    << "Záznam nelze zapsat do souboru „<dir>/chybi/out.txt“: jeho složka neexistuje. "
+                                       "Zkontrolujte název a složku.";
+    QTest::newRow("a folder of that name") << QStringList{"<dir>"}
+                                           << "Záznam nelze zapsat do souboru „<dir>“: je to složka. "
+                                              "Zkontrolujte název a složku.";
+    QTest::newRow("no name") << QStringList{}
+                             << "Záznam nelze zapsat do souboru: chybí jeho název. Napište ho za parametr W.";
 }
 
 void tst_ZdkFetch::unwritableFileIsReported()
 {
     QFETCH(QStringList, words);
-    QFETCH(QString, named);
+    QFETCH(QString, says);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -360,17 +470,61 @@ void tst_ZdkFetch::unwritableFileIsReported()
     QVERIFY(server.port());
     server.route(QStringLiteral("/zaznam"), 200, "record");
     QVERIFY(m_zdk.writeSettings({}));
-    named.replace(kDirMark, dir.path());
+    says.replace(kDirMark, dir.path());
 
     const ZdkRun run = runZdk(m_zdk, QStringList{server.url(QStringLiteral("/zaznam")), "W"} + withFolder(words, dir.path()),
                               environmentWithoutDisplay(), dir.path());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, int(ExitStatus::OutputFailed));
     const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(QStringLiteral("ZDK: Cannot write the file \"%1\"").arg(named)), qPrintable(err));
+    QVERIFY2(err.startsWith(QStringLiteral("ZDK: ") + says + u'\n'), qPrintable(err));
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(server.requestedPaths(), QStringList{"/zaznam"});
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A name in another encoding than the locale's, as a shell passes it on: the
+// file gets exactly those bytes as its name.
+void tst_ZdkFetch::fileNameBytesAreKept()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "record");
+    QVERIFY(m_zdk.writeSettings({}));
+
+    // "Počasí 1.txt" in Windows-1250, joined again from two words.
+    QProcess shell;
+    shell.setProcessEnvironment(environmentWithoutDisplay());
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral(R"sh(exec "$0" "$1" W "$(printf 'Po\350as\355')" 1.txt)sh"),
+                 m_zdk.program(), server.url(QStringLiteral("/zaznam"))});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitCode(), int(ExitStatus::Done));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+
+    // Qt lists no such name; the system does.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QByteArrayList names;
+    if (DIR *listing = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            if (entry->d_name[0] != '.')
+                names.append(entry->d_name);
+        }
+        ::closedir(listing);
+    }
+    const QByteArray name = "Po\xe8" "as\xed 1.txt";
+    QCOMPARE(names, QByteArrayList{name});
+    const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    char read[16] = {};
+    QCOMPARE(::read(fd, read, sizeof read), ssize_t(6));
+    ::close(fd);
+    QCOMPARE(QByteArray(read), QByteArray("record"));
+    // QTemporaryDir cannot name it either.
+    QCOMPARE(::unlink((folder + '/' + name).constData()), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ZdkFetch)

@@ -2,6 +2,19 @@
 
 #include <QTest>
 
+namespace {
+
+// The arguments as a UTF-8 command line gives them.
+Parameters parametersOf(const QStringList &arguments)
+{
+    QByteArrayList bytes;
+    for (const QString &argument : arguments)
+        bytes.append(argument.toUtf8());
+    return Parameters(bytes);
+}
+
+} // namespace
+
 class tst_ZdkParameters : public QObject
 {
     Q_OBJECT
@@ -44,7 +57,7 @@ void tst_ZdkParameters::boxWordsAreExact()
     QFETCH(QString, address);
     QFETCH(bool, empty);
 
-    const Parameters parameters(arguments);
+    const Parameters parameters = parametersOf(arguments);
     QCOMPARE(parameters.asksForVersion(), version);
     QCOMPARE(parameters.asksForHelp(), help);
     QCOMPARE(parameters.address(), address);
@@ -69,42 +82,46 @@ void tst_ZdkParameters::fileFallbackNeedsCapitalW()
     QFETCH(QStringList, arguments);
     QFETCH(bool, file);
 
-    QCOMPARE(Parameters(arguments).wantsFile(), file);
+    QCOMPARE(parametersOf(arguments).wantsFile(), file);
 }
 
 void tst_ZdkParameters::fileNameIsJoinedFromUpToFiveWords_data()
 {
-    QTest::addColumn<QStringList>("words");
-    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::addColumn<QByteArray>("fileName");
 
-    QTest::newRow("one word") << QStringList{"zaznam.txt"} << "zaznam.txt";
-    QTest::newRow("folder with a blank, unquoted") << QStringList{"/tmp/Moje", "soubory/zaznam.txt"}
-                                                   << "/tmp/Moje soubory/zaznam.txt";
-    QTest::newRow("quoted name keeps its blanks") << QStringList{"/tmp/a  b   c.txt"} << "/tmp/a  b   c.txt";
-    QTest::newRow("quoted pieces joined by one blank") << QStringList{"a  b", "c"} << "a  b c";
-    QTest::newRow("five words") << QStringList{"1", "2", "3", "4", "5"} << "1 2 3 4 5";
-    QTest::newRow("more than five keep five") << QStringList{"1", "2", "3", "4", "5", "6", "7"} << "1 2 3 4 5";
-    QTest::newRow("czech name") << QStringList{"Počasí", "v", "Brně.txt"} << "Počasí v Brně.txt";
-    QTest::newRow("no name") << QStringList{} << "";
+    QTest::newRow("one word") << QByteArrayList{"zaznam.txt"} << QByteArray("zaznam.txt");
+    QTest::newRow("folder with a blank, unquoted") << QByteArrayList{"/tmp/Moje", "soubory/zaznam.txt"}
+                                                   << QByteArray("/tmp/Moje soubory/zaznam.txt");
+    QTest::newRow("quoted name keeps its blanks") << QByteArrayList{"/tmp/a  b   c.txt"}
+                                                  << QByteArray("/tmp/a  b   c.txt");
+    QTest::newRow("quoted pieces joined by one blank") << QByteArrayList{"a  b", "c"} << QByteArray("a  b c");
+    QTest::newRow("five words") << QByteArrayList{"1", "2", "3", "4", "5"} << QByteArray("1 2 3 4 5");
+    QTest::newRow("more than five keep five") << QByteArrayList{"1", "2", "3", "4", "5", "6", "7"}
+                                              << QByteArray("1 2 3 4 5");
+    QTest::newRow("czech name") << QByteArrayList{"Počasí", "v", "Brně.txt"} << QByteArray("Počasí v Brně.txt");
+    QTest::newRow("bytes that are no UTF-8 stay as given") << QByteArrayList{"Po\xe8" "as\xed", "v.txt"}
+                                                           << QByteArray("Po\xe8" "as\xed v.txt");
+    QTest::newRow("no name") << QByteArrayList{} << QByteArray();
 }
 
 void tst_ZdkParameters::fileNameIsJoinedFromUpToFiveWords()
 {
-    QFETCH(QStringList, words);
-    QFETCH(QString, fileName);
+    QFETCH(QByteArrayList, words);
+    QFETCH(QByteArray, fileName);
 
-    const Parameters parameters(QStringList{"http://127.0.0.1/", "W"} + words);
+    const Parameters parameters(QByteArrayList{"http://127.0.0.1/", "W"} + words);
     QCOMPARE(parameters.fileName(), fileName);
 }
 
 void tst_ZdkParameters::numberingSkipsEmptyArguments()
 {
     // An empty argument is what an empty pair of quotes leaves: it takes no number.
-    const Parameters parameters({"", "http://127.0.0.1/x", "", "W", "a", "", "b"});
+    const Parameters parameters(QByteArrayList{"", "http://127.0.0.1/x", "", "W", "a", "", "b"});
     QCOMPARE(parameters.count(), 4);
     QCOMPARE(parameters.address(), QStringLiteral("http://127.0.0.1/x"));
     QVERIFY(parameters.wantsFile());
-    QCOMPARE(parameters.fileName(), QStringLiteral("a b"));
+    QCOMPARE(parameters.fileName(), QByteArray("a b"));
     QCOMPARE(parameters.at(5), QString());
     QCOMPARE(parameters.at(0), QString());
 }

@@ -34,8 +34,9 @@ void tst_ZdkRun::exitCodesKeepTheirNumbers()
     QCOMPARE(int(ExitStatus::Warning), 1);
     QCOMPARE(int(ExitStatus::FetchFailed), 2);
     QCOMPARE(int(ExitStatus::NotDelivered), 3);
-    QCOMPARE(int(ExitStatus::NoTargetChild), 4);
+    QCOMPARE(int(ExitStatus::DeliveryFailed), 4);
     QCOMPARE(int(ExitStatus::OutputFailed), 5);
+    QCOMPARE(int(ExitStatus::SettingsUnreadable), 6);
 }
 
 void tst_ZdkRun::boxTextsArePrinted_data()
@@ -61,7 +62,9 @@ void tst_ZdkRun::boxTextsArePrinted_data()
     QTest::newRow("only empty quotes and no URL setting") << QStringList{""} << false << QByteArray() << warning
                                                           << int(ExitStatus::Warning);
     QTest::newRow("nothing but a URL setting fetches the empty address")
-        << QStringList{} << true << QByteArray() << QByteArray("ZDK: No address to fetch.\n")
+        << QStringList{} << true << QByteArray()
+        << QByteArray("ZDK: Chybí adresa, kterou má ZDK stáhnout. Zadejte ji jako první parametr "
+                      "(parametry vypíše zdk help).\nZDK: podrobnosti: No address to fetch\n")
         << int(ExitStatus::FetchFailed);
 }
 

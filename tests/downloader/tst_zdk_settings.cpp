@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class tst_ZdkSettings : public QObject
 {
@@ -16,6 +17,8 @@ private slots:
     void fileBesideTheExecutableCounts_data();
     void fileBesideTheExecutableCounts();
     void builtProgramShipsViewerSettings();
+    void onlyARegularFileOfSaneSizeIsRead_data();
+    void onlyARegularFileOfSaneSizeIsRead();
 };
 
 void tst_ZdkSettings::keysAndDefaults_data()
@@ -131,6 +134,67 @@ void tst_ZdkSettings::builtProgramShipsViewerSettings()
     QCOMPARE(settings.edit, QStringLiteral("Pocasi"));
     QCOMPARE(settings.ip, QString());
     QCOMPARE(settings.url, QString());
+}
+
+void tst_ZdkSettings::onlyARegularFileOfSaneSizeIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const int unreadable = int(ExitStatus::SettingsUnreadable);
+    const QString notRegular =
+        QStringLiteral("není to obyčejný soubor. Nahraďte ho textovým souborem, nebo ho smažte.");
+    // Opening a pipe for reading waits for a writer; reading a device may never end.
+    QTest::newRow("a pipe") << "pipe" << unreadable << notRegular;
+    QTest::newRow("a device") << "device" << unreadable << notRegular;
+    QTest::newRow("a folder") << "folder" << unreadable << notRegular;
+    QTest::newRow("larger than 1 MiB") << "large" << unreadable
+                                       << "je větší než 1 MiB. Zkontrolujte, zda je to opravdu zdk.ini.";
+    QTest::newRow("1 MiB is still read") << "limit" << int(ExitStatus::Done) << "";
+}
+
+void tst_ZdkSettings::onlyARegularFileOfSaneSizeIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "record");
+    ZdkCopy zdk;
+    QVERIFY(zdk.isValid());
+    const QByteArray path = QFile::encodeName(zdk.settingsPath());
+    if (kind == u"pipe") {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else if (kind == u"device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), zdk.settingsPath()));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(zdk.settingsPath()));
+    } else {
+        QByteArray text = "[Main]\nProgram=Nikdo\n";
+        text += ';' + QByteArray((1 << 20) - text.size() - 2, 'x') + '\n';
+        QCOMPARE(text.size(), 1 << 20);
+        QVERIFY(zdk.writeSettingsText(kind == u"large" ? text + '\n' : text));
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+
+    const ZdkRun run = runZdk(zdk, {server.url(QStringLiteral("/zaznam")), "W", out});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, status);
+    if (status == int(ExitStatus::Done)) {
+        QCOMPARE(fileBytes(out), QByteArray("record"));
+        return;
+    }
+    const QString err = QString::fromUtf8(run.err);
+    const QString expected = QStringLiteral("ZDK: Soubor nastavení „%1“ nelze číst: %2\n");
+    QVERIFY2(err.startsWith(expected.arg(zdk.settingsPath(), says)), qPrintable(err));
+    // Nothing is done with settings that could not be read.
+    QCOMPARE(server.requestedPaths(), QStringList());
+    QVERIFY(!QFile::exists(out));
 }
 
 QTEST_GUILESS_MAIN(tst_ZdkSettings)

@@ -1,26 +1,32 @@
 #include "platform/Clipboard.h"
-#include "platform/Error.h"
 #include "tests/support/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
+using platform::ClipboardError;
 using platform::copyToClipboard;
-using platform::Error;
 
 namespace {
 
-std::optional<QString> copyError(const QString &text)
+struct CopyFailure
+{
+    ClipboardError::Kind kind;
+    QString message;
+};
+
+std::optional<CopyFailure> copyError(const QString &text)
 {
     try {
         copyToClipboard(text);
-    } catch (const Error &error) {
-        return error.message();
+    } catch (const ClipboardError &error) {
+        return CopyFailure{error.kind(), error.message()};
     }
     return std::nullopt;
 }
@@ -36,6 +42,7 @@ private slots:
     void copiedTextCanBePastedElsewhere_data();
     void copiedTextCanBePastedElsewhere();
     void laterCopyReplacesEarlierOne();
+    void copyEndsOnceTheTextIsServed();
     void failureRaisesError_data();
     void failureRaisesError();
 };
@@ -80,19 +87,56 @@ void tst_Clipboard::laterCopyReplacesEarlierOne()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("druhý"));
 }
 
+// xclip can end before its background child owns the clipboard. Here the
+// child takes its time on purpose: a paste right after the copy must still
+// get the new text, not the one before.
+void tst_Clipboard::copyEndsOnceTheTextIsServed()
+{
+    const QString realXclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    QVERIFY(!realXclip.isEmpty());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile slowXclip(folder.filePath(QStringLiteral("xclip")));
+    QVERIFY(slowXclip.open(QIODevice::WriteOnly));
+    slowXclip.write(QStringLiteral("#!/bin/sh\n"
+                                   "case \" $* \" in *\" -i \"*) ;; *) exec %1 \"$@\" ;; esac\n"
+                                   "text=$(mktemp)\n"
+                                   "cat > \"$text\"\n"
+                                   "(sleep 0.5; %1 \"$@\" < \"$text\"; rm -f \"$text\") >/dev/null 2>&1 &\n")
+                        .arg(realXclip)
+                        .toUtf8());
+    slowXclip.close();
+    QVERIFY(slowXclip.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    copyToClipboard(QStringLiteral("dřív"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()) + ':' + path);
+    const std::optional<CopyFailure> failure = copyError(QStringLiteral("potom"));
+    qputenv("PATH", path);
+
+    QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
+    QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("potom"));
+}
+
 void tst_Clipboard::failureRaisesError_data()
 {
     QTest::addColumn<QByteArray>("variable");
     QTest::addColumn<bool>("pointAtEmptyFolder");
+    QTest::addColumn<ClipboardError::Kind>("kind");
+    // What the message takes from xclip or the system.
+    QTest::addColumn<QString>("says");
 
-    QTest::newRow("xclip not found") << QByteArray("PATH") << true;
-    QTest::newRow("no display") << QByteArray("DISPLAY") << false;
+    QTest::newRow("xclip not found") << QByteArray("PATH") << true << ClipboardError::Kind::ProgramMissing
+                                     << "Cannot start xclip";
+    QTest::newRow("no display") << QByteArray("DISPLAY") << false << ClipboardError::Kind::Failed << "display";
 }
 
 void tst_Clipboard::failureRaisesError()
 {
     QFETCH(QByteArray, variable);
     QFETCH(bool, pointAtEmptyFolder);
+    QFETCH(ClipboardError::Kind, kind);
+    QFETCH(QString, says);
 
     copyToClipboard(QStringLiteral("before"));
 
@@ -103,14 +147,15 @@ void tst_Clipboard::failureRaisesError()
         qputenv(variable.constData(), QFile::encodeName(emptyFolder.path()));
     else
         qunsetenv(variable.constData());
-    const std::optional<QString> message = copyError(QStringLiteral("after"));
+    const std::optional<CopyFailure> failure = copyError(QStringLiteral("after"));
     if (saved.isNull())
         qunsetenv(variable.constData());
     else
         qputenv(variable.constData(), saved);
 
-    QVERIFY2(message, "no error was raised");
-    QVERIFY2(message->startsWith(QStringLiteral("Cannot copy to the clipboard")), qPrintable(*message));
+    QVERIFY2(failure, "no error was raised");
+    QCOMPARE(failure->kind, kind);
+    QVERIFY2(failure->message.contains(says, Qt::CaseInsensitive), qPrintable(failure->message));
     // The failed copy left what was there before.
     QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("before"));
 }

@@ -54,6 +54,12 @@ private slots:
     void emptyProxyIgnoresTheEnvironment();
     void failuresRaiseAReadableError_data();
     void failuresRaiseAReadableError();
+    void bodyStopsAtTheLimit_data();
+    void bodyStopsAtTheLimit();
+    void proxyPortRules_data();
+    void proxyPortRules();
+    void passwordsAreNotShown_data();
+    void passwordsAreNotShown();
 };
 
 void tst_HttpClient::initTestCase()
@@ -256,6 +262,99 @@ void tst_HttpClient::failuresRaiseAReadableError()
         QVERIFY2(message->contains(mentioned), qPrintable(*message));
     if (!path.isEmpty())
         QCOMPARE(server.requestedPaths().value(0), path);
+}
+
+
+void tst_HttpClient::bodyStopsAtTheLimit_data()
+{
+    QTest::addColumn<int>("status");
+    // Negative: a body that never ends.
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("tooLarge");
+
+    QTest::newRow("at the limit") << 200 << qint64(1000) << false;
+    QTest::newRow("one byte more") << 200 << qint64(1001) << true;
+    QTest::newRow("no end") << 200 << qint64(-1) << true;
+    // Nothing of a refusal is used: it stays a refusal, its body cut.
+    QTest::newRow("a refusal with a long page") << 404 << qint64(5000) << false;
+}
+
+void tst_HttpClient::bodyStopsAtTheLimit()
+{
+    QFETCH(int, status);
+    QFETCH(qint64, size);
+    QFETCH(bool, tooLarge);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    if (status == 200)
+        server.stream(QStringLiteral("/zaznam"), size);
+    else
+        server.route(QStringLiteral("/zaznam"), status, QByteArray(size, 'x'));
+    HttpOptions options;
+    options.maxBodyBytes = 1000;
+    options.transferTimeoutMs = 20000;
+
+    try {
+        const HttpResponse response = httpGet(server.url(QStringLiteral("/zaznam")), options);
+        QVERIFY2(!tooLarge, "no error was raised");
+        QCOMPARE(response.status, status);
+        QCOMPARE(response.body, QByteArray(qMin<qint64>(size, 1000), 'x'));
+    } catch (const platform::HttpError &error) {
+        QVERIFY2(tooLarge, qPrintable(error.message()));
+        QCOMPARE(error.kind(), platform::HttpError::Kind::TooLarge);
+    }
+}
+
+void tst_HttpClient::proxyPortRules_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("used");
+
+    QTest::newRow("none") << "" << 3128 << "";
+    QTest::newRow("host and port") << "proxy.example.org" << 3128 << "proxy.example.org:3128";
+    QTest::newRow("host with its port") << "proxy.example.org:8080" << 3128 << "proxy.example.org:8080";
+    QTest::newRow("scheme and host") << "http://proxy.example.org" << 3128 << "http://proxy.example.org:3128";
+    QTest::newRow("scheme, host and its port") << "http://proxy.example.org:8080" << 3128
+                                              << "http://proxy.example.org:8080";
+    QTest::newRow("scheme, host and a slash") << "http://proxy.example.org/" << 3128
+                                              << "http://proxy.example.org:3128/";
+    QTest::newRow("user and password") << "jan:heslo@proxy.example.org" << 3128 << "jan:heslo@proxy.example.org:3128";
+    QTest::newRow("IPv6") << "[::1]" << 3128 << "[::1]:3128";
+    QTest::newRow("IPv6 with its port") << "[::1]:8080" << 3128 << "[::1]:8080";
+    QTest::newRow("a colon without a port") << "proxy.example.org:" << 3128 << "proxy.example.org:3128";
+    QTest::newRow("blanks around") << "  proxy.example.org  " << 3128 << "proxy.example.org:3128";
+    QTest::newRow("no port anywhere") << "proxy.example.org" << 0 << "proxy.example.org:1080";
+    QTest::newRow("port below 1") << "proxy.example.org" << -80 << "proxy.example.org:1080";
+    QTest::newRow("port above 65535") << "proxy.example.org" << 65536 << "proxy.example.org:1080";
+}
+
+void tst_HttpClient::proxyPortRules()
+{
+    QFETCH(QString, proxy);
+    QFETCH(int, port);
+    QTEST(platform::proxyAddress(proxy, port), "used");
+}
+
+void tst_HttpClient::passwordsAreNotShown_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("no user") << "http://example.org/a:b@c" << "http://example.org/a:b@c";
+    QTest::newRow("user alone") << "http://jan@example.org/" << "http://jan@example.org/";
+    QTest::newRow("user and password") << "http://jan:tajne@example.org:8080/z?x=1"
+                                       << "http://jan@example.org:8080/z?x=1";
+    QTest::newRow("at sign in the password") << "http://jan:ta@jne@example.org/" << "http://jan@example.org/";
+    QTest::newRow("proxy without a scheme") << "jan:tajne@proxy:3128" << "jan@proxy:3128";
+    QTest::newRow("not an address") << "ahoj" << "ahoj";
+}
+
+void tst_HttpClient::passwordsAreNotShown()
+{
+    QFETCH(QString, address);
+    QTEST(platform::addressForDisplay(address), "shown");
 }
 
 QTEST_MAIN(tst_HttpClient)

@@ -1,9 +1,12 @@
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -46,6 +49,8 @@ private slots:
     void failedWriteRaises();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void onlyRegularFilesWithinTheSizeAreRead_data();
+    void onlyRegularFilesWithinTheSizeAreRead();
 
 private:
     QTemporaryDir m_dir;
@@ -256,6 +261,57 @@ void tst_ProfileFile::valuesRoundTrip()
     ProfileFile ini(m_dir.filePath(QStringLiteral("roundtrip.ini")));
     ini.writeString(QStringLiteral("Main"), QStringLiteral("Hodnota"), value);
     QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Hodnota"), QStringLiteral("default")), value);
+}
+
+void tst_ProfileFile::onlyRegularFilesWithinTheSizeAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileProblem>("problem");
+
+    // Opening a pipe for reading waits for a writer; a device may never end.
+    QTest::newRow("a pipe") << "pipe" << FileProblem::NotRegular;
+    QTest::newRow("an endless device") << "device" << FileProblem::NotRegular;
+    QTest::newRow("a folder") << "folder" << FileProblem::NotRegular;
+    QTest::newRow("larger than its limit") << "large" << FileProblem::TooLarge;
+    QTest::newRow("at its limit") << "limit" << FileProblem::None;
+}
+
+void tst_ProfileFile::onlyRegularFilesWithinTheSizeAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(FileProblem, problem);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ovzdusak2.ini"));
+    const QByteArray text = "[Main]\nOvzInt=30\n";
+    if (kind == u"pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        store(path, kind == u"large" ? text + ';' : text);
+
+    ProfileFile ini(path, text.size());
+    QCOMPARE(ini.problem(), problem);
+    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("OvzInt"), QStringLiteral("none")),
+             problem == FileProblem::None ? QStringLiteral("30") : QStringLiteral("none"));
+    if (problem == FileProblem::None)
+        return;
+    // What could not be read is never replaced by a file of one key.
+    const QFileInfo before(path);
+    try {
+        ini.writeInteger(QStringLiteral("Main"), QStringLiteral("PocInt"), 45);
+        QFAIL("no error raised");
+    } catch (const Error &error) {
+        QCOMPARE(error.message(), QStringLiteral("Unable to write to %1").arg(path));
+    }
+    QFileInfo after(path);
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.size(), before.size());
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)

@@ -1,3 +1,4 @@
+#include "platform/Limits.h"
 #include "platform/windowtext/WindowFinder.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,19 @@
 
 using namespace platform;
 
+namespace {
+
+// Generous: a test publisher answers at once.
+constexpr int kSearchMs = 10000;
+constexpr int kDeliveryMs = 10000;
+
+WindowSearch findTarget(const QString &caption, const QString &childText)
+{
+    return findWindowTarget(caption, childText, kSearchMs);
+}
+
+} // namespace
+
 // Real publisher processes on the session bus, found and written to as the
 // downloader does it.
 class tst_WindowText : public QObject
@@ -21,7 +35,10 @@ private slots:
     void setTextReturnsAfterTheReceiverHandledIt();
     void mostRecentlyActivatedWindowWins();
     void captionRulesDecideTheWindow();
+    void windowWithoutTheChildGivesNoTarget_data();
     void windowWithoutTheChildGivesNoTarget();
+    void receiverRefusesTextOverTheLimit_data();
+    void receiverRefusesTextOverTheLimit();
     void noPublisherNoWindow();
 
 private:
@@ -68,25 +85,25 @@ QString tst_WindowText::log(const QString &name) const
 void tst_WindowText::setTextReturnsAfterTheReceiverHandledIt()
 {
     const QString receiver = startPublisher(QStringLiteral("Ovzdušák2"));
-    const WindowSearch search = findWindowTarget(QStringLiteral("OVZDUšáK2"), QStringLiteral("pocasi"));
+    const WindowSearch search = findTarget(QStringLiteral("OVZDUšáK2"), QStringLiteral("pocasi"));
     QVERIFY(search.windowFound);
     QVERIFY(search.target);
 
-    setWindowText(*search.target, QStringLiteral("Kopec|270|3||oblačno|-3"));
+    setWindowText(*search.target, QStringLiteral("Kopec|270|3||oblačno|-3"), kDeliveryMs);
     // No waiting: the handler has written its log before the call returned.
     QCOMPARE(log(receiver), QStringLiteral("Kopec|270|3||oblačno|-3\n"));
 
     // The receiver set its edit back, so the next search finds it again.
-    QVERIFY(findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).target);
+    QVERIFY(findTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).target);
 }
 
 void tst_WindowText::mostRecentlyActivatedWindowWins()
 {
     const QString older = startPublisher(QStringLiteral("Ovzdušák2"));
     const QString newer = startPublisher(QStringLiteral("Ovzdušák2"));
-    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    const WindowSearch search = findTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
     QVERIFY(search.target);
-    setWindowText(*search.target, QStringLiteral("záznam"));
+    setWindowText(*search.target, QStringLiteral("záznam"), kDeliveryMs);
     QCOMPARE(log(newer), QStringLiteral("záznam\n"));
     QCOMPARE(log(older), QString());
 }
@@ -94,25 +111,62 @@ void tst_WindowText::mostRecentlyActivatedWindowWins()
 void tst_WindowText::captionRulesDecideTheWindow()
 {
     const QString offline = startPublisher(QStringLiteral("Ovzdušák2 [Offline]"));
-    QVERIFY(!findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).windowFound);
+    QVERIFY(!findTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).windowFound);
 
-    const WindowSearch byTenCharacters = findWindowTarget(QStringLiteral("Ovzdušák2 [Cokoli]"), QStringLiteral("Pocasi"));
+    const WindowSearch byTenCharacters = findTarget(QStringLiteral("Ovzdušák2 [Cokoli]"), QStringLiteral("Pocasi"));
     QVERIFY(byTenCharacters.target);
-    setWindowText(*byTenCharacters.target, QStringLiteral("x"));
+    setWindowText(*byTenCharacters.target, QStringLiteral("x"), kDeliveryMs);
     QCOMPARE(log(offline), QStringLiteral("x\n"));
+}
+
+void tst_WindowText::windowWithoutTheChildGivesNoTarget_data()
+{
+    QTest::addColumn<QString>("wanted");
+    QTest::newRow("no edit has the text") << "Pocasi";
+    // The publisher's window has a button with this text, which it does not offer.
+    QTest::newRow("a control that is not offered") << "Button";
 }
 
 void tst_WindowText::windowWithoutTheChildGivesNoTarget()
 {
+    QFETCH(QString, wanted);
     startPublisher(QStringLiteral("Ovzdušák2"), QStringLiteral("Jiný text"));
-    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    const WindowSearch search = findTarget(QStringLiteral("Ovzdušák2"), wanted);
     QVERIFY(search.windowFound);
     QVERIFY(!search.target);
+    QCOMPARE(search.gap, WindowSearch::Gap::None);
+}
+
+void tst_WindowText::receiverRefusesTextOverTheLimit_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a record of the largest size") << qsizetype(limits::kRecordBytes) << true;
+    QTest::newRow("one character more") << qsizetype(limits::kRecordBytes + 1) << false;
+}
+
+// Whoever calls, a text longer than a record never reaches the window.
+void tst_WindowText::receiverRefusesTextOverTheLimit()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, taken);
+    const QString receiver = startPublisher(QStringLiteral("Ovzdušák2"));
+    const WindowSearch search = findTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    QVERIFY(search.target);
+    try {
+        setWindowText(*search.target, QString(size, u'x'), kDeliveryMs);
+        QVERIFY(taken);
+    } catch (const DeliveryError &error) {
+        QVERIFY2(!taken, qPrintable(error.message()));
+        QCOMPARE(error.kind(), DeliveryError::Kind::Refused);
+        QVERIFY2(error.message().contains(QStringLiteral("LimitsExceeded")), qPrintable(error.message()));
+    }
+    QCOMPARE(log(receiver).isEmpty(), !taken);
 }
 
 void tst_WindowText::noPublisherNoWindow()
 {
-    const WindowSearch search = findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    const WindowSearch search = findTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
     QVERIFY(!search.windowFound);
     QVERIFY(!search.target);
 }

@@ -33,6 +33,16 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What a pipe holds now, without waiting.
+QByteArray readAvailable(int fd)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
 bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -89,7 +99,8 @@ class tst_Faults : public QObject
 private slots:
     void brokenStationEndsTheDownloader_data();
     void brokenStationEndsTheDownloader();
-    void receiverKilledDuringDelivery();
+    void receiverStuckDuringDelivery_data();
+    void receiverStuckDuringDelivery();
     void settingsWriteFails_data();
     void settingsWriteFails();
     void brokenListFiles_data();
@@ -155,11 +166,26 @@ void tst_Faults::brokenStationEndsTheDownloader()
     qDeleteAll(kept);
 }
 
-// The receiver blocks inside its change handler (its log is a pipe nobody
-// reads), so the downloader waits in the call; then the receiver is killed.
-// The bus fails the pending call at once and the downloader ends.
-void tst_Faults::receiverKilledDuringDelivery()
+void tst_Faults::receiverStuckDuringDelivery_data()
 {
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<QString>("says");
+
+    // The bus fails the pending call at once and the downloader ends.
+    QTest::newRow("killed while it handles the record")
+        << true << "Záznam nebyl předán: okno „%1“ skončilo dřív, než převzetí potvrdilo.";
+    // It does get the record, later: the message says only what is known.
+    QTest::newRow("slower than the delivery limit")
+        << false << "Okno „%1“ nepotvrdilo převzetí záznamu do 2 s. Záznam mohlo dostat, ale program možná nereaguje.";
+}
+
+// The receiver blocks inside its change handler (its log is a pipe nobody
+// reads), so the downloader waits in the call.
+void tst_Faults::receiverStuckDuringDelivery()
+{
+    QFETCH(bool, killed);
+    QFETCH(QString, says);
+
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString caption = QStringLiteral("Přijímač %1").arg(QCoreApplication::applicationPid());
@@ -172,10 +198,9 @@ void tst_Faults::receiverKilledDuringDelivery()
 
     const QByteArray pipe = dir.filePath(QStringLiteral("log")).toLocal8Bit();
     QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
-    // A reader that never reads: the receiver's writes fill the pipe and then block.
+    // A reader that does not read yet: the receiver's writes fill the pipe and then block.
     const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
     QVERIFY(reader >= 0);
-    // One page: a record fills it, as the edit cuts texts to 32,767 characters.
     QCOMPARE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
 
     QProcess receiver;
@@ -184,11 +209,13 @@ void tst_Faults::receiverKilledDuringDelivery()
     QCOMPARE(receiver.readLine().trimmed(), QByteArray("ready"));
 
     TestHttpServer server;
-    // Larger than the pipe holds.
-    const QByteArray record = "S|0|1||" + QByteArray(256 * 1024, 'x') + "|5";
+    // Larger than the pipe holds, and within what the receiver's edit keeps (32,767 characters).
+    const QByteArray record = "S|0|1||" + QByteArray(16 * 1024, 'x') + "|5";
     server.route(QStringLiteral("/zaznam"), 200, record);
     QProcess zdk;
-    zdk.setProcessEnvironment(downloaderEnvironment());
+    QProcessEnvironment environment = downloaderEnvironment();
+    environment.insert(QStringLiteral("ZDK_DELIVERY_TIMEOUT_MS"), QStringLiteral("2000"));
+    zdk.setProcessEnvironment(environment);
     zdk.setWorkingDirectory(dir.path());
     zdk.start(zdkPath, {server.url(QStringLiteral("/zaznam"))});
     QVERIFY(zdk.waitForStarted());
@@ -198,19 +225,29 @@ void tst_Faults::receiverKilledDuringDelivery()
         return ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 4096 ? waiting : 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(pipeFull() > 0, 20000);
-    QVERIFY2(zdk.state() == QProcess::Running,
-             qPrintable(QString::number(zdk.exitCode()) + u' ' + QString::fromUtf8(zdk.readAllStandardError())));
 
-    QCOMPARE(::kill(pid_t(receiver.processId()), SIGKILL), 0);
-    QVERIFY(receiver.waitForFinished(10000));
+    if (killed) {
+        QVERIFY2(zdk.state() == QProcess::Running,
+                 qPrintable(QString::number(zdk.exitCode()) + u' ' + QString::fromUtf8(zdk.readAllStandardError())));
+        QCOMPARE(::kill(pid_t(receiver.processId()), SIGKILL), 0);
+        QVERIFY(receiver.waitForFinished(10000));
+    }
     QVERIFY(zdk.waitForFinished(30000));
-    ::close(reader);
 
     const QString err = QString::fromUtf8(zdk.readAllStandardError());
     QCOMPARE(zdk.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(zdk.exitCode() != 0, qPrintable(err));
-    QCOMPARE(zdk.exitCode(), 4);
-    QVERIFY2(err.contains(QStringLiteral("Cannot deliver the text")), qPrintable(err));
+    QVERIFY2(zdk.exitCode() == 4, qPrintable(err));
+    QVERIFY2(err.startsWith(QStringLiteral("ZDK: ") + says.arg(caption) + u'\n'), qPrintable(err));
+
+    if (!killed) {
+        // Once the receiver can go on, the record is all there.
+        QByteArray logged;
+        QTRY_VERIFY_WITH_TIMEOUT((logged += readAvailable(reader), logged.endsWith('\n')), 20000);
+        QCOMPARE(logged, record + '\n');
+        receiver.terminate();
+        QVERIFY(receiver.waitForFinished(10000));
+    }
+    ::close(reader);
 }
 
 void tst_Faults::settingsWriteFails_data()

@@ -1,5 +1,6 @@
 #include "viewer/MainWindow.h"
 
+#include "platform/Limits.h"
 #include "platform/ProfileFile.h"
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowPublisher.h"
@@ -8,6 +9,7 @@
 #include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TrayHost.h"
 #include "tests/support/WidgetTestMain.h"
 
 #include <QDBusConnection>
@@ -28,6 +30,7 @@ namespace {
 
 const QString kPath = QStringLiteral("/local/WindowText");
 const QString kInterface = QStringLiteral("local.WindowText.Publisher");
+constexpr int kSearchMs = 10000;
 
 // Resident memory of a process in KiB, 0 when it cannot be read.
 qint64 residentKiB(qint64 pid)
@@ -94,7 +97,9 @@ QStringList methodsOf(const QString &service, const QString &path, const QString
 } // namespace
 
 // The window-text service under calls it does not expect and under load:
-// the real program in a folder of its own, and real downloaders.
+// the real program in a folder of its own, and real downloaders. What the
+// program shows is read from its tray icon, through a tray host on a bus of
+// this test's own.
 class tst_RobustBus : public QObject
 {
     Q_OBJECT
@@ -105,6 +110,7 @@ private slots:
     void malformedCallGetsAnError_data();
     void malformedCallGetsAnError();
     void onlyTheInterfaceIsExported();
+    void onlyTheRecordEditTakesText();
     void memoryStaysFlatOverManyDeliveries();
     void manyDownloadersDeliverAtOnce();
 
@@ -112,7 +118,11 @@ private:
     QDBusMessage callProgram(const QString &method, const QVariantList &arguments,
                              const QString &interface = kInterface) const;
     void stopProgram();
+    QString programTrayItem() const;
+    platform::ControlInfoList programControls() const;
 
+    // Up before the program makes its tray icon.
+    TrayHost m_host;
     QTemporaryDir m_folder;
     QProcess m_program;
     QString m_service;
@@ -120,6 +130,7 @@ private:
 
 void tst_RobustBus::initTestCase()
 {
+    QVERIFY(m_host.isRunning());
     platform::registerWindowTextTypes();
     QVERIFY(QDBusConnection::sessionBus().isConnected());
     QVERIFY(m_folder.isValid());
@@ -141,7 +152,9 @@ void tst_RobustBus::initTestCase()
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(m_service), 30000);
     // The caption is set when the window is first shown.
-    QTRY_VERIFY_WITH_TIMEOUT(platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi")).target, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"), kSearchMs).target, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!programTrayItem().isEmpty(), 30000);
 }
 
 void tst_RobustBus::cleanupTestCase()
@@ -158,6 +171,20 @@ void tst_RobustBus::stopProgram()
         m_program.kill();
         m_program.waitForFinished();
     }
+}
+
+QString tst_RobustBus::programTrayItem() const
+{
+    return m_host.itemOf(m_program.processId());
+}
+
+platform::ControlInfoList tst_RobustBus::programControls() const
+{
+    const QDBusMessage children = callProgram(QStringLiteral("Children"), {QVariant::fromValue(uint(1))});
+    platform::ControlInfoList controls;
+    if (children.type() == QDBusMessage::ReplyMessage)
+        children.arguments().constFirst().value<QDBusArgument>() >> controls;
+    return controls;
 }
 
 QDBusMessage tst_RobustBus::callProgram(const QString &method, const QVariantList &arguments,
@@ -230,11 +257,51 @@ void tst_RobustBus::onlyTheInterfaceIsExported()
     QVERIFY(all.type() == QDBusMessage::ErrorMessage || all.arguments().value(0).toMap().isEmpty());
 }
 
+// The record edit is the one control other programs see or set: not the
+// update button nor the station list, whose texts can be "Pocasi" too, nor
+// the settings, such as the downloader's path.
+void tst_RobustBus::onlyTheRecordEditTakesText()
+{
+    const platform::ControlInfoList offered = programControls();
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered[0].text, QStringLiteral("Pocasi"));
+    const uint edit = offered[0].id;
+
+    QList<QDBusPendingCall> calls;
+    for (uint window = 0; window < 4; ++window) {
+        for (uint control = 0; control < 400; ++control) {
+            if (window == 1 && control == edit)
+                continue;
+            QDBusMessage call = QDBusMessage::createMethodCall(m_service, kPath, kInterface, QStringLiteral("SetText"));
+            call << window << control << QStringLiteral("/tmp/skript");
+            calls.append(QDBusConnection::sessionBus().asyncCall(call, 10000));
+        }
+    }
+    for (QDBusPendingCall &call : calls) {
+        call.waitForFinished();
+        QVERIFY2(call.isError(), "a control other than the record edit took a text");
+        QCOMPARE(call.error().type(), QDBusError::InvalidArgs);
+    }
+
+    // Nor does the edit take a text larger than a record.
+    const QDBusMessage huge =
+        callProgram(QStringLiteral("SetText"), {QVariant::fromValue(uint(1)), QVariant::fromValue(edit),
+                                                QString(platform::limits::kRecordBytes + 1, u'x')});
+    QCOMPARE(huge.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(huge.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+
+    // Nothing reached the window: it shows no reading yet, and the edit waits.
+    QVERIFY2(!m_host.toolTip(programTrayItem()).startsWith(QStringLiteral("Ovzdušák ")),
+             qPrintable(m_host.toolTip(programTrayItem())));
+    QCOMPARE(programControls().size(), 1);
+    QCOMPARE(programControls()[0].text, QStringLiteral("Pocasi"));
+}
+
 // A memory check, not a timing one: resident memory after 1,000 and after
 // 10,000 records differs by far less than a leak of the records would make.
 void tst_RobustBus::memoryStaysFlatOverManyDeliveries()
 {
-    const auto search = platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"));
+    const auto search = platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"), kSearchMs);
     QVERIFY(search.target);
     QCOMPARE(search.target->service, m_service);
     const qint64 pid = m_program.processId();
@@ -273,16 +340,12 @@ void tst_RobustBus::memoryStaysFlatOverManyDeliveries()
     QVERIFY2(afterTenThousand - afterThousand < 20 * 1024,
              qPrintable(QStringLiteral("grew by %1 KiB").arg(afterTenThousand - afterThousand)));
 
-    // Every record was taken in: the last one is on the update button.
-    QDBusMessage children = callProgram(QStringLiteral("Children"), {QVariant::fromValue(search.target->window)});
-    QCOMPARE(children.type(), QDBusMessage::ReplyMessage);
-    platform::ControlInfoList controls;
-    children.arguments().constFirst().value<QDBusArgument>() >> controls;
-    QStringList texts;
-    for (const platform::ControlInfo &control : controls)
-        texts.append(control.text);
-    QVERIFY(texts.contains(QStringLiteral("S9999")));
-    QVERIFY(texts.contains(QStringLiteral("Pocasi")));
+    // Every record was taken in: the last one is shown, and the edit is ready for the next.
+    QVERIFY2(m_host.toolTip(programTrayItem()).startsWith(QStringLiteral("Ovzdušák S9999\n")),
+             qPrintable(m_host.toolTip(programTrayItem())));
+    const platform::ControlInfoList controls = programControls();
+    QCOMPARE(controls.size(), 1);
+    QCOMPARE(controls[0].text, QStringLiteral("Pocasi"));
 }
 
 // 200 downloaders fetch 200 different records and deliver them into one
@@ -310,7 +373,7 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
     settings.close();
     MainWindow window;
     platform::WindowPublisher publisher;
-    publisher.addWindow(&window);
+    publisher.addWindow(&window, {window.recordEdit()});
     QVERIFY(publisher.isPublished());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -321,12 +384,19 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
             received.append(text);
     });
 
+    // Two hundred starts at once leave each process a sliver of the two
+    // processors, and the window takes the records one after another: a
+    // search or a confirmation may outlast its usual bound. Here the point is
+    // that nothing is lost or doubled; the bounds have tests of their own.
+    QProcessEnvironment environment = downloaderEnvironment();
+    environment.insert(QStringLiteral("ZDK_SEARCH_TIMEOUT_MS"), QStringLiteral("40000"));
+    environment.insert(QStringLiteral("ZDK_DELIVERY_TIMEOUT_MS"), QStringLiteral("100000"));
     QElapsedTimer clock;
     clock.start();
     std::vector<std::unique_ptr<QProcess>> downloaders;
     for (int n = 0; n < kDownloaders; ++n) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(downloaderEnvironment());
+        process->setProcessEnvironment(environment);
         process->setWorkingDirectory(folder.path());
         process->setStandardOutputFile(folder.path() + QStringLiteral("/zdk%1.out").arg(n));
         process->setStandardErrorFile(folder.path() + QStringLiteral("/zdk%1.err").arg(n));
@@ -339,10 +409,8 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
             count += process->state() == QProcess::NotRunning ? 1 : 0;
         return count;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(finished(), kDownloaders, 50000);
-    QTRY_COMPARE_WITH_TIMEOUT(received.size(), kDownloaders, 10000);
-    qInfo("%d downloaders: all records in after %lld ms", kDownloaders, clock.elapsed());
-
+    QTRY_COMPARE_WITH_TIMEOUT(finished(), kDownloaders, 150000);
+    qInfo("%d downloaders: all ended after %lld ms", kDownloaders, clock.elapsed());
     for (int n = 0; n < kDownloaders; ++n) {
         QProcess &process = *downloaders[n];
         QFile err(folder.path() + QStringLiteral("/zdk%1.err").arg(n));
@@ -351,6 +419,8 @@ void tst_RobustBus::manyDownloadersDeliverAtOnce()
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(process.exitCode() == 0, err.readAll().constData());
     }
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), kDownloaders, 10000);
+    qInfo("%d downloaders: all records in after %lld ms", kDownloaders, clock.elapsed());
     QCOMPARE(QSet<QString>(received.cbegin(), received.cend()), sent);
     QCOMPARE(control<QLineEdit>(&window, "recordEdit")->text(), QStringLiteral("Pocasi"));
     QCOMPARE(server.requestedPaths().size(), kDownloaders);

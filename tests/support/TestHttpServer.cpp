@@ -114,6 +114,21 @@ void TestHttpServer::silence(const QString &path)
     setAnswer(path, answer);
 }
 
+void TestHttpServer::stream(const QString &path, qint64 bytes)
+{
+    Answer answer;
+    answer.status = 200;
+    answer.streamed = bytes;
+    setAnswer(path, answer);
+}
+
+void TestHttpServer::answerRaw(const QString &path, const QByteArray &bytes)
+{
+    Answer answer;
+    answer.raw = bytes;
+    setAnswer(path, answer);
+}
+
 QStringList TestHttpServer::requestedPaths() const
 {
     QMutexLocker lock(&m_mutex);
@@ -185,6 +200,16 @@ void TestHttpServer::serve(QTcpSocket *socket)
         const Answer answer = take(request);
         if (answer.silent)
             return;
+        if (!answer.raw.isEmpty()) {
+            socket->write(answer.raw);
+            socket->disconnectFromHost();
+            return;
+        }
+        if (answer.streamed != 0) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n\r\n");
+            streamBody(socket, answer.streamed);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
         reply += "Content-Type: " + answer.contentType + "\r\n";
         if (!answer.location.isEmpty())
@@ -195,4 +220,24 @@ void TestHttpServer::serve(QTcpSocket *socket)
         socket->write(reply);
         socket->disconnectFromHost();
     });
+}
+
+// Keeps a few chunks under way, topping them up as the client reads, so that
+// an endless body costs the server no memory.
+void TestHttpServer::streamBody(QTcpSocket *socket, qint64 bytes)
+{
+    static const QByteArray chunk(64 * 1024, 'x');
+    auto left = std::make_shared<qint64>(bytes);
+    const auto topUp = [socket, left] {
+        while (*left != 0 && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 size = *left < 0 ? chunk.size() : qMin<qint64>(*left, chunk.size());
+            socket->write(chunk.constData(), size);
+            if (*left > 0)
+                *left -= size;
+        }
+        if (*left == 0 && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }

@@ -28,6 +28,11 @@ public:
     void redirect(const QString &from, const QString &to, int status = 302);
     // Takes the request and never answers it.
     void silence(const QString &path);
+    // A 200 answer whose body of `bytes` letters is written as the client
+    // reads it, without a Content-Length; a negative size never ends.
+    void stream(const QString &path, qint64 bytes);
+    // Answers with exactly these bytes, then closes: for answers no server should send.
+    void answerRaw(const QString &path, const QByteArray &bytes);
 
     // Paths (with their query) of the requests seen, in the order they came.
     QStringList requestedPaths() const;
@@ -44,6 +49,10 @@ private:
         QByteArray contentType = "text/plain";
         QByteArray location;
         bool silent = false;
+        // Set: the answer is these bytes alone.
+        QByteArray raw;
+        // Non-zero: a streamed body of that many bytes, negative for no end.
+        qint64 streamed = 0;
     };
     struct Request
     {
@@ -54,6 +63,7 @@ private:
 
     void setAnswer(const QString &path, const Answer &answer);
     void serve(class QTcpSocket *socket);
+    void streamBody(class QTcpSocket *socket, qint64 bytes);
     // Records the request and picks its answer; called from the serving thread.
     Answer take(const Request &request);
 

@@ -79,6 +79,20 @@ QStringList TrayHost::items() const
         .toStringList();
 }
 
+QString TrayHost::itemOf(qint64 pid) const
+{
+    for (const QString &item : items()) {
+        const QString bus = QStringLiteral("org.freedesktop.DBus");
+        QDBusMessage owner = QDBusMessage::createMethodCall(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
+                                                            QStringLiteral("GetConnectionUnixProcessID"));
+        owner << item.section(u'/', 0, 0);
+        const QDBusMessage reply = callAsHost(owner);
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toLongLong() == pid)
+            return item;
+    }
+    return {};
+}
+
 QString TrayHost::toolTip(const QString &item) const
 {
     const QVariant value = property(item, kItemPath, kItemInterface, QStringLiteral("ToolTip"));

@@ -22,6 +22,8 @@ public:
 
     // Bus services of the registered items, oldest first.
     QStringList items() const;
+    // The item of that process; empty while it has none.
+    QString itemOf(qint64 pid) const;
 
     // The tooltip's title and text, joined by a line break.
     QString toolTip(const QString &item) const;

@@ -5,13 +5,11 @@
 #include "platform/windowtext/WindowPublisher.h"
 #include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/DownloaderEnvironment.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TrayHost.h"
 #include "tests/support/WidgetTestMain.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +36,9 @@ bool isRunning(const QString &program)
 
 // The whole road of a reading: the window starts the real downloader, which
 // fetches the record from a server on 127.0.0.1 and delivers it over the
-// session bus into the window's edit.
+// session bus into the window's edit. The real program's readings are read
+// where a user sees them, in its tray icon's tooltip, through a tray host on
+// a bus of this test's own.
 class tst_EndToEnd : public QObject
 {
     Q_OBJECT
@@ -50,15 +50,23 @@ private slots:
     void startUpFetchesAndShows();
     void periodicUpdateBringsTheNextRecord();
     void realProgramShowsTheDemoStation();
+    void recordsReachOnlyTheRecordEdit_data();
+    void recordsReachOnlyTheRecordEdit();
 
 private:
     MainWindow *start(const QByteArray &general);
+    // The program and its downloader in the program folder, started there.
+    void startRealProgram(QProcess &program);
+    // The tooltip of the tray icon of the process, empty while it has none.
+    QString toolTipOf(const QProcess &program) const;
     int fetches() const { return int(m_server->requestedPaths().count(QStringLiteral("/zaznam"))); }
 
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<platform::WindowPublisher> m_publisher;
+    // Up before any tray icon is made.
+    TrayHost m_host;
 };
 
 void tst_EndToEnd::init()
@@ -92,7 +100,7 @@ MainWindow *tst_EndToEnd::start(const QByteArray &general)
     file.close();
     m_window = std::make_unique<MainWindow>();
     m_publisher = std::make_unique<platform::WindowPublisher>();
-    m_publisher->addWindow(m_window.get());
+    m_publisher->addWindow(m_window.get(), {m_window->recordEdit()});
     m_window->show();
     return m_window.get();
 }
@@ -142,22 +150,12 @@ void tst_EndToEnd::periodicUpdateBringsTheNextRecord()
     QCOMPARE(control<QLabel>(window, "cloudinessLabel")->text(), QStringLiteral("jasno"));
 }
 
-// The program as a user runs it, in a program folder of its own, with the
-// demo station; what it shows is read back over the bus.
-void tst_EndToEnd::realProgramShowsTheDemoStation()
+void tst_EndToEnd::startRealProgram(QProcess &program)
 {
-    QProcess station;
-    station.start(QStringLiteral(TEST_BIN_DIR "/demo-station"), {QStringLiteral("--port"), QStringLiteral("0")});
-    QVERIFY(station.waitForReadyRead(10000));
-    const QByteArray listening = station.readLine().trimmed();
-    const QByteArray address = listening.mid(listening.indexOf("http://"));
-    QVERIFY2(address.startsWith("http://127.0.0.1:"), listening.constData());
-
     const QString folder = m_folder->path();
-    for (const char *program : {"ovzdusak2", "zdk", "zdk.ini"})
-        QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/") + QLatin1String(program), folder + u'/' + QLatin1String(program)));
-    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Sněžka\n1C=" + address + "zaznam/snezka\n");
-    m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Kamera\n1C=" + address + "webcam.png\n1T=W\n");
+    for (const char *file : {"ovzdusak2", "zdk", "zdk.ini"})
+        QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/") + QLatin1String(file),
+                            folder + u'/' + QLatin1String(file)));
     // One download at start, so that none is still under way when the program
     // and the station are stopped (a downloader that then fails would wait
     // for its error box to be answered).
@@ -165,43 +163,81 @@ void tst_EndToEnd::realProgramShowsTheDemoStation()
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write("[Obecne]\nStartOvz=0\n");
     settings.close();
-
-    QProcess program;
     program.setWorkingDirectory(folder);
     program.start(folder + QStringLiteral("/ovzdusak2"));
     QVERIFY(program.waitForStarted());
-    const QString service = QStringLiteral("local.WindowText.p%1").arg(program.processId());
+}
 
-    const auto stationShown = [&service]() -> QString {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/local/WindowText"),
-                                                           QStringLiteral("local.WindowText.Publisher"), QStringLiteral("Children"));
-        call << uint(1);
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return {};
-        // The readings are not controls of their own; the update button
-        // carries the station's name once a record has arrived.
-        const QDBusArgument controls = reply.arguments().constFirst().value<QDBusArgument>();
-        QStringList found;
-        controls.beginArray();
-        while (!controls.atEnd()) {
-            uint id = 0;
-            QString text;
-            controls.beginStructure();
-            controls >> id >> text;
-            controls.endStructure();
-            found.append(text);
-        }
-        controls.endArray();
-        return found.contains(QStringLiteral("Sněžka")) ? QStringLiteral("Sněžka") : QString();
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(stationShown(), QStringLiteral("Sněžka"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(folder + QStringLiteral("/zdk")), 30000);
+QString tst_EndToEnd::toolTipOf(const QProcess &program) const
+{
+    const QString item = m_host.itemOf(program.processId());
+    return item.isEmpty() ? QString() : m_host.toolTip(item);
+}
+
+// The program as a user runs it, in a program folder of its own, with the
+// demo station.
+void tst_EndToEnd::realProgramShowsTheDemoStation()
+{
+    QVERIFY(m_host.isRunning());
+    QProcess station;
+    station.start(QStringLiteral(TEST_BIN_DIR "/demo-station"), {QStringLiteral("--port"), QStringLiteral("0")});
+    QVERIFY(station.waitForReadyRead(10000));
+    const QByteArray listening = station.readLine().trimmed();
+    const QByteArray address = listening.mid(listening.indexOf("http://"));
+    QVERIFY2(address.startsWith("http://127.0.0.1:"), listening.constData());
+
+    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Sněžka\n1C=" + address + "zaznam/snezka\n");
+    m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Kamera\n1C=" + address + "webcam.png\n1T=W\n");
+    QProcess program;
+    startRealProgram(program);
+
+    QTRY_VERIFY_WITH_TIMEOUT(toolTipOf(program).startsWith(QStringLiteral("Ovzdušák Sněžka\n")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(m_folder->path() + QStringLiteral("/zdk")), 30000);
 
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
     station.terminate();
     station.waitForFinished(5000);
+}
+
+void tst_EndToEnd::recordsReachOnlyTheRecordEdit_data()
+{
+    QTest::addColumn<QByteArray>("listEntry");
+    QTest::addColumn<QString>("firstStation");
+
+    // The station list's current text, and the update button with the
+    // station's name, read "Pocasi" like the record edit.
+    QTest::newRow("station-list entry named like the edit") << QByteArray("Pocasi") << "Kopec";
+    QTest::newRow("station named like the edit, in any case") << QByteArray("Kopec") << "POCASI";
+}
+
+// Each record reaches the record edit, whatever the other controls read.
+void tst_EndToEnd::recordsReachOnlyTheRecordEdit()
+{
+    QFETCH(QByteArray, listEntry);
+    QFETCH(QString, firstStation);
+    QVERIFY(m_host.isRunning());
+    m_server->route(QStringLiteral("/zaznam"), 200, (firstStation + QStringLiteral("|270|3||oblačno|-3")).toUtf8(),
+                    "text/plain; charset=utf-8");
+    const QByteArray address = m_server->url(QStringLiteral("/zaznam")).toUtf8();
+    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=" + listEntry + "\n1C=" + address + "\n");
+    QProcess program;
+    startRealProgram(program);
+    QTRY_VERIFY_WITH_TIMEOUT(toolTipOf(program).startsWith(QStringLiteral("Ovzdušák %1\n").arg(firstStation)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(m_folder->path() + QStringLiteral("/zdk")), 30000);
+
+    // The next record, as the next update brings it.
+    m_server->route(QStringLiteral("/zaznam"), 200, QStringLiteral("Sněžka|90|1||jasno|4").toUtf8(),
+                    "text/plain; charset=utf-8");
+    QProcess zdk;
+    zdk.setProcessEnvironment(downloaderEnvironment());
+    zdk.start(m_folder->path() + QStringLiteral("/zdk"), {m_server->url(QStringLiteral("/zaznam"))});
+    QVERIFY(zdk.waitForFinished(30000));
+    QCOMPARE(zdk.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(toolTipOf(program).startsWith(QStringLiteral("Ovzdušák Sněžka\n")), 10000);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
 }
 
 WIDGET_TEST_MAIN(tst_EndToEnd)

@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     {
         MainWindow window;
         platform::WindowPublisher publisher;
-        publisher.addWindow(&window);
+        publisher.addWindow(&window, {window.recordEdit()});
         window.show();
         auto *webView = window.findChild<platform::WebBrowser *>(QStringLiteral("webView"));
         bool pageLoaded = false;

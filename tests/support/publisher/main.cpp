@@ -1,5 +1,6 @@
 // A receiving window for delivery tests: a window with the given caption and
-// one edit with the given text, published on the session bus. Every text set
+// one edit with the given text, published on the session bus. A button
+// "Button" beside the edit is not offered, as a real window's other controls. Every text set
 // into the edit is appended to the log file inside the change handler, then
 // the edit goes back to its first text, as a real receiver does.
 //
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     });
 
     platform::WindowPublisher publisher;
-    publisher.addWindow(&window);
+    publisher.addWindow(&window, {edit});
     if (!publisher.isPublished()) {
         std::fprintf(stderr, "no session bus\n");
         return 2;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A lock that one process of the user's desktop session holds at a time: a
+// locked file in $XDG_RUNTIME_DIR (else the temporary folder), one per
+// display. The system lets it go when its holder ends, even when killed, so
+// it never stays taken.
+class SessionLock
+{
+public:
+    explicit SessionLock(const QString &name);
+    ~SessionLock();
+    SessionLock(const SessionLock &) = delete;
+    SessionLock &operator=(const SessionLock &) = delete;
+
+    // Takes the lock without waiting; false while another process holds it.
+    // When the lock file cannot be had at all, nobody can hold it: true.
+    bool tryLock();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+} // namespace platform
