@@ -91,7 +91,7 @@ MainWindow *tst_Recovery::start(const QString &downloader, const QByteArray &sec
     file.close();
     m_window = std::make_unique<MainWindow>();
     m_publisher = std::make_unique<platform::WindowPublisher>();
-    m_publisher->addWindow(m_window.get());
+    m_publisher->addWindow(m_window.get(), {m_window->recordEdit()});
     m_window->show();
     return m_window.get();
 }
