@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark on a private X server and session bus against the demo
-# station, and writes the figures to docs/performance.md.
+# station, with a window manager and a StatusNotifierItem tray host as on a
+# desktop, and writes the figures to docs/performance.md.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ build=${BUILD_DIR:-$root/build}
 if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     "$root/scripts/setup.sh"
     missing=()
-    for tool in hyperfine python3 curl; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in hyperfine python3 curl xdotool openbox; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -34,6 +35,12 @@ trap cleanup EXIT
 port=8651
 "$bin/demo-station" --port "$port" >/dev/null &
 pids+=($!)
+# A desktop: minimising sends the window to the tray.
+openbox >/dev/null 2>&1 &
+pids+=($!)
+"$bin/tray-host" >"$work/tray-host.log" &
+pids+=($!)
+until grep -q ready "$work/tray-host.log"; do sleep 0.1; done
 record=http://127.0.0.1:$port/zaznam/kohoutovice
 until curl -sf -o /dev/null "$record"; do sleep 0.1; done
 
@@ -60,7 +67,9 @@ cpu_ticks() { local total=0; for p in $(tree "$1"); do set -- $(cut -d')' -f2 /p
 pss_kib() { local total=0; for p in $(tree "$1"); do total=$((total + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0))); done; echo $total; }
 
 start_program() {
-    (cd "$1" && exec ./ovzdusak2 >/dev/null 2>&1) &
+    local dir=$1
+    shift
+    (cd "$dir" && exec env "$@" ./ovzdusak2 >/dev/null 2>&1) &
     local pid=$!
     pids+=($pid)
     until gdbus call --session --dest local.WindowText.p$pid --object-path /local/WindowText \
@@ -100,22 +109,53 @@ pss_after=$(pss_kib "$viewer_pid")
 
 echo "4. idle CPU over 60 s, shown"
 cpu_shown=$(idle_cpu_percent "$viewer_pid" 60)
+
+window_of() { xdotool search --all --pid "$1" --name '^Ovzdušák2' | head -1; }
+
+echo "5, 4. memory after 30 s and idle CPU over 60 s in the tray"
+xdotool windowminimize "$(window_of "$viewer_pid")"
+sleep 30
+pss_tray=$(pss_kib "$viewer_pid")
+cpu_tray=$(idle_cpu_percent "$viewer_pid" 60)
 kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
 
-echo "4. idle CPU over 60 s, minimised"
-minimised=$(folder minimised 'StartMin=1')
-minimised_pid=$(start_program "$minimised")
+echo "5. memory after 30 s in compact mode"
+compact=$(folder compact)
+compact_pid=$(start_program "$compact")
 sleep 10
-cpu_minimised=$(idle_cpu_percent "$minimised_pid" 60)
-kill "$minimised_pid"; wait "$minimised_pid" 2>/dev/null || true
+xdotool key --window "$(window_of "$compact_pid")" F7
+sleep 30
+pss_compact=$(pss_kib "$compact_pid")
+kill "$compact_pid"; wait "$compact_pid" 2>/dev/null || true
 
-echo "6. start to the window shown"
-startup=$(folder startup)
-starts=()
-for _ in 1 2 3 4 5 6 7; do
-    starts+=("$(cd "$startup" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}')")
-done
-startup_ms=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p)
+echo "5, 4. the same page drawn through OpenGL (here: emulated in software)"
+gl=$(folder gl)
+gl_pid=$(start_program "$gl" QT_XCB_GL_INTEGRATION=xcb_glx)
+sleep 10
+pss_gl=$(pss_kib "$gl_pid")
+cpu_gl=$(idle_cpu_percent "$gl_pid" 60)
+kill "$gl_pid"; wait "$gl_pid" 2>/dev/null || true
+
+startup_median() {
+    local starts=()
+    for _ in 1 2 3 4 5 6 7; do
+        starts+=("$(cd "$1" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}')")
+    done
+    printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p
+}
+
+echo "6. start to the first paint of the window"
+startup_ms=$(startup_median "$(folder startup)")
+
+echo "7. start to the first paint with a station list of 3,000 entries"
+long_list=$(folder long-list)
+python3 -c "
+import sys
+print('[Main]')
+for n in range(1, 3001):
+    print('%dN=Stanice %d' % (n, n))
+    print('%dC=$record' % n)" >"$long_list/Data/tpl.ini"
+long_list_ms=$(startup_median "$long_list")
 
 echo "7. the history of readings"
 history=$("$bin/history-bench" "$work/history")
@@ -135,13 +175,19 @@ out=$root/docs/performance.md
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
     echo "| 1 | \`zdk\` record into a file vs \`curl -o\` | ${zdk_file} ms vs ${curl_file} ms, ratio $(ratio "$zdk_file" "$curl_file") | ratio ≤ 1.3 |"
-    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.6 |"
+    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.5 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
-    echo "| 4 | idle CPU over 60 s, minimised | ${cpu_minimised} % of one core | ≤ 0.2 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray | ${cpu_tray} % of one core | ≤ 0.1 % |"
     echo "| 5 | memory (PSS) of all its processes, forecast page shown | $((pss_before / 1024)) MiB | ≤ 200 MiB |"
+    echo "| 5 | memory (PSS) of all its processes, 30 s in the tray | $((pss_tray / 1024)) MiB | ≤ 80 MiB |"
+    echo "| 5 | memory (PSS) of all its processes, 30 s in compact mode | $((pss_compact / 1024)) MiB | ≤ 80 MiB |"
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
-    echo "| 6 | start to the window shown | ${startup_ms} ms | ≤ 600 ms |"
+    echo "| 6 | start to the first paint of the window | ${startup_ms} ms | ≤ 300 ms |"
+    echo "| 7 | start to the first paint, a station list of 3,000 entries | ${long_list_ms} ms | ≤ 500 ms |"
+    echo
+    echo "For comparison, the page drawn through OpenGL, which this machine emulates in software"
+    echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB, ${cpu_gl} % of one core idle."
     cat "$root/bench/analysis.md"
     echo
     echo "## History of readings"
