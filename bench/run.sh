@@ -157,7 +157,7 @@ for n in range(1, 3001):
     print('%dC=$record' % n)" >"$long_list/Data/tpl.ini"
 long_list_ms=$(startup_median "$long_list")
 
-echo "7. the history of readings"
+echo "8. the history of readings"
 history=$("$bin/history-bench" "$work/history")
 read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
 read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
