@@ -157,6 +157,12 @@ for n in range(1, 3001):
     print('%dC=$record' % n)" >"$long_list/Data/tpl.ini"
 long_list_ms=$(startup_median "$long_list")
 
+echo "8. the history of readings"
+history=$("$bin/history-bench" "$work/history")
+read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
+read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
+read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
+
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
@@ -183,5 +189,17 @@ out=$root/docs/performance.md
     echo "For comparison, the page drawn through OpenGL, which this machine emulates in software"
     echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB, ${cpu_gl} % of one core idle."
     cat "$root/bench/analysis.md"
+    echo
+    echo "## History of readings"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`bench/history_bench.cpp\`, against an SQLite file in a"
+    echo "temporary folder on the same disk as the user's data folder. Medians of 1,000 readings kept and of 30 drawings."
+    echo
+    echo "| What | Measured | Goal |"
+    echo "|---|---|---|"
+    echo "| one reading kept (a transaction of its own), 1,000 readings | median ${add_median} µs, 90th percentile ${add_p90} µs | median < 1 ms |"
+    echo "| the 7-day graph from ${graph_rows} readings: read back, drawn | ${graph_read} ms + ${graph_draw} ms | < 50 ms |"
+    echo "| a year at a reading every 10 minutes (${year_rows} rows) on disk | $(python3 -c "print('%.1f' % ($year_bytes / 1048576))") MiB | < 10 MiB |"
+    cat "$root/bench/history-analysis.md"
 } >"$out"
 cat "$out"

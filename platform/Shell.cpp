@@ -1,11 +1,8 @@
 #include "platform/Shell.h"
 
-#include "platform/CommandLine.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace platform {
 
@@ -22,11 +19,6 @@ QString resolveProgram(const QString &program)
         return program;
     const QFileInfo here(QDir::current(), program);
     return here.isFile() && here.isExecutable() ? here.absoluteFilePath() : program;
-}
-
-bool startDetached(const QString &program, const QString &parameterText)
-{
-    return QProcess::startDetached(resolveProgram(program), splitCommandLine(parameterText));
 }
 
 } // namespace platform

@@ -12,9 +12,4 @@ void shellOpen(const QUrl &target);
 // the current directory means that one, else the name is looked up on PATH.
 QString resolveProgram(const QString &program);
 
-// Starts a program (resolveProgram()) with a parameter text cut by
-// splitCommandLine(), without a shell and without waiting. Returns false when
-// it could not be started.
-bool startDetached(const QString &program, const QString &parameterText);
-
 } // namespace platform

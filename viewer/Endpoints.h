@@ -19,7 +19,6 @@ inline const QString kAuthorMail = QStringLiteral("mailto:autor@example.org");
 // Paths on the author's site, used by the menu.
 inline constexpr char kRootPath[] = "/";
 inline constexpr char kForecastPath[] = "/soft/ovzdusak/t_predpoved.html";
-inline constexpr char kTemperatureGraphPath[] = "/soft/ovzdusak/grafteplot.png";
 inline constexpr char kStationMapPath[] = "/soft/ovzdusak/mapaovzdusaku.png";
 inline constexpr char kRecordsPath[] = "/soft/ovzdusak/t_rekordy.php";
 inline constexpr char kManualPath[] = "/soft/ovzdusak/t_manual.html";

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "viewer/PictureSets.h"
+#include "viewer/ReadingStatus.h"
+
 #include "platform/ImageList.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class AboutDialog;
+class DownloaderRuns;
+class HistoryStore;
+class RetrySchedule;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -25,6 +33,7 @@ class ElidingComboBox;
 class ExecutablesFilter;
 class FrameWatcher;
 class Pie;
+class SleepWatcher;
 class StatusBar;
 class TrayIcon;
 class Timer;
@@ -131,6 +140,19 @@ private:
     void onStatusBarPressed(int x);
     void openForecastProvider();
 
+    // Whether the reading is current, and recovery from failed updates and sleep.
+    void createRecovery();
+    std::optional<qint64> readingAgeMs() const;
+    void showReadingState();
+    void onUpdateFailed();
+
+    // The history of readings, its graph and its export.
+    void createHistory();
+    void keepInHistory(const QString &record);
+    QString historyStation();
+    QByteArray drawProgramPage(const QString &name);
+    void exportHistory();
+
     // The page view.
     void onPageChosen();
     void onRefreshIntervalChanged();
@@ -203,8 +225,8 @@ private:
 
     // Menus.
     QMenu *m_programMenu, *m_helpMenu, *m_trayMenu;
-    QAction *m_updateAction, *m_forecastPageAction, *m_temperatureGraphAction, *m_stationMapAction,
-        *m_temperatureRecordsAction, *m_compactModeAction, *m_settingsAction, *m_quitAction;
+    QAction *m_updateAction, *m_forecastPageAction, *m_temperatureGraphAction, *m_exportHistoryAction,
+        *m_stationMapAction, *m_temperatureRecordsAction, *m_compactModeAction, *m_settingsAction, *m_quitAction;
     QAction *m_helpContentsAction, *m_helpIndexAction, *m_onlineManualAction, *m_portalAction, *m_homepageAction,
         *m_thanksAction, *m_onlineStationsAction, *m_aboutAction;
     QAction *m_trayUpdateAction, *m_trayRestoreAction, *m_trayQuitAction;
@@ -216,6 +238,13 @@ private:
     AboutDialog *m_aboutDialog;
     platform::Timer *m_updateTimer, *m_pageRefreshTimer;
     platform::ImageList m_warmTrayPictures, m_frostTrayPictures, m_menuPictures, m_thermometerPictures;
+    platform::ImageList m_staleWarmTrayPictures = makeWarmTrayPictures(Freshness::Stale);
+    platform::ImageList m_staleFrostTrayPictures = makeFrostTrayPictures(Freshness::Stale);
+    DownloaderRuns *m_downloads;
+    RetrySchedule *m_retry;
+    platform::SleepWatcher *m_sleepWatcher;
+    std::unique_ptr<HistoryStore> m_history;
+    QFileDialog *m_exportDialog;
 
     // State.
     QWidget *m_client;
@@ -223,6 +252,15 @@ private:
     QTimer *m_ageClock;
     // When the last record came (platform::clockMs()); none before the first.
     std::optional<qint64> m_lastRecordAtMs;
+    ReadingStatus m_readingStatus;
+    // The tray's temperature; none before the first.
+    std::optional<int> m_trayCelsius;
+    // What the tray and the readings panel show now, so that only changes are passed on.
+    std::optional<std::pair<std::optional<int>, bool>> m_shownTrayPicture;
+    QString m_shownToolTip;
+    bool m_shownStale = false;
+    // The station of the last record, whose history the graph and the export show.
+    QString m_historyStation;
     bool m_webViewAligned = false;
     bool m_shown = false;
     bool m_firstPaint = true;

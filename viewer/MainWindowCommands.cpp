@@ -30,7 +30,6 @@ void MainWindow::connectMenuCommands()
         connect(item, &QAction::triggered, this, platform::guarded([target] { platform::shellOpen(target()); }));
     };
     inWebView(m_forecastPageAction, kForecastPath);
-    inWebView(m_temperatureGraphAction, kTemperatureGraphPath);
     inWebView(m_stationMapAction, kStationMapPath);
     inWebView(m_temperatureRecordsAction, kRecordsPath);
     inWebView(m_onlineManualAction, kManualPath);

@@ -1,6 +1,7 @@
 #include "viewer/PictureSets.h"
 #include "viewer/TextFit.h"
 #include "viewer/AboutDialog.h"
+#include "viewer/HistoryStore.h"
 #include "viewer/MainWindow.h"
 
 #include "platform/DateTimeText.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_ageClock->setObjectName(QStringLiteral("ageClock"));
     m_ageClock->start(1000);
     m_frameWatcher = new platform::FrameWatcher(this);
+    createRecovery();
+    createHistory();
     connectHandlers();
     connectMenuCommands();
     m_aboutDialog = new AboutDialog(this);

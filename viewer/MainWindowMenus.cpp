@@ -36,6 +36,7 @@ void MainWindow::createMenus()
     makeDefault(m_updateAction);
     m_forecastPageAction = item(m_programMenu, "forecastPageAction", QStringLiteral("Předpověď počasí"));
     m_temperatureGraphAction = item(m_programMenu, "temperatureGraphAction", QStringLiteral("Graf teplot"));
+    m_exportHistoryAction = item(m_programMenu, "exportHistoryAction", QStringLiteral("Uložit historii jako CSV…"));
     m_stationMapAction = item(m_programMenu, "stationMapAction", QStringLiteral("Mapa ovzdušáků"));
     m_temperatureRecordsAction = item(m_programMenu, "temperatureRecordsAction", QStringLiteral("Teplotní rekordy"));
     m_programMenu->addSeparator();
@@ -86,7 +87,7 @@ void MainWindow::createTrayIcon()
         action->setShortcutContext(Qt::WidgetShortcut);
     connect(m_trayQuitAction, &QAction::triggered, this, platform::guarded([this] { requestClose(); }));
 
-    m_trayIcon = new platform::TrayIcon(m_warmTrayPictures.icon(0), this);
+    m_trayIcon = new platform::TrayIcon(noReadingIcon(), this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setToolTip(QStringLiteral("Ovzdušák2"));
     m_trayIcon->setContextMenu(m_trayMenu);

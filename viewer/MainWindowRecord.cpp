@@ -1,4 +1,6 @@
+#include "viewer/DownloaderRuns.h"
 #include "viewer/Endpoints.h"
+#include "viewer/RetrySchedule.h"
 #include "viewer/PictureSets.h"
 #include "viewer/TextFit.h"
 #include "viewer/MainWindow.h"
@@ -50,8 +52,9 @@ void MainWindow::onRecordReceived()
     alignControls();
     m_statusBar->setPanelText(2, field(8));
     m_linkAddress = field(10);
-    m_trayIcon->setToolTip(hint);
+    m_readingStatus.recordArrived(hint);
     finishRecord();
+    keepInHistory(record);
 }
 
 // The edit is ready for the next delivery, and the update cycle runs again.
@@ -63,6 +66,9 @@ void MainWindow::finishRecord()
     m_lastRecordAtMs = platform::clockMs();
     showReading(m_ageLabel, QStringLiteral("0"));
     m_updateButton->setEnabled(true);
+    m_downloads->recordArrived();
+    m_retry->reset();
+    showReadingState();
 }
 
 void MainWindow::showWind(const QString &wind, const QString &direction)
@@ -88,9 +94,9 @@ void MainWindow::showTemperature(const QString &text)
         return;
     }
     const int t = *celsius;
-    const platform::ImageList &set = t < 0 ? m_frostTrayPictures : m_warmTrayPictures;
-    const qint64 index = qAbs(qint64(t));
-    m_trayIcon->setIcon(index < set.count() ? set.icon(int(index)) : temperatureIcon(t));
+    m_trayCelsius = t;
+    // Every temperature loads the tray picture anew, the same one too.
+    m_shownTrayPicture.reset();
     showReading(m_temperatureLabel, text + QStringLiteral("°C"));
     m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
     m_thermometerPicture->setAccessibleDescription(text + QStringLiteral("°C"));

@@ -1,11 +1,12 @@
 #include "viewer/TextFit.h"
 #include "viewer/ListFiles.h"
+#include "viewer/DownloaderRuns.h"
 #include "viewer/MainWindow.h"
+#include "viewer/UpdateInterval.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/IntegerText.h"
-#include "platform/Shell.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -18,25 +19,10 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <limits>
-#include <optional>
 
 namespace {
 
 constexpr int kRestoreAfterTicks = 10;
-
-// Seconds between periodic updates, or nothing when the text gives no usable
-// interval (0, not a number, or too large for the tick counter).
-std::optional<qint64> updatePeriod(const QString &minutes)
-{
-    const auto m = platform::tryStrToInt(minutes);
-    if (!m || *m == 0)
-        return std::nullopt;
-    const qint64 seconds = qint64(*m) * 60;
-    if (seconds > std::numeric_limits<int>::max() || seconds < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return seconds;
-}
 
 } // namespace
 
@@ -50,7 +36,7 @@ void MainWindow::onUpdateTick()
     else
         showReading(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
     m_statusBar->setPanelText(0, platform::nowText());
-    if (const auto period = updatePeriod(m_updateIntervalEdit->text()); period && m_tickCount % *period == 0)
+    if (const auto period = updatePeriodSeconds(m_updateIntervalEdit->text()); period && m_tickCount % *period == 0)
         startUpdate();
 }
 
@@ -58,20 +44,23 @@ void MainWindow::startUpdate()
 {
     if (m_offlineCheck->isChecked())
         return;
-    m_trayIcon->setToolTip(QStringLiteral("Aktualizuji..."));
+    m_readingStatus.updateStarted();
     m_updateButton->setEnabled(false);
     m_updateTimer->setEnabled(false);
-    platform::startDetached(m_downloaderPathEdit->text(), m_stationParameters);
     m_recordWait->start(kRecordWaitMs);
+    showReadingState();
+    m_downloads->start(m_downloaderPathEdit->text(), m_stationParameters);
 }
 
 // The real time since the last record: it goes on while an update waits, while
 // offline and while the computer sleeps. Before the first record there is no
-// reading to age, and the label counts the ticks.
+// reading to age, and the label counts the ticks. With the age, whether the
+// reading has gone stale.
 void MainWindow::showAge()
 {
     if (m_lastRecordAtMs)
         showReading(m_ageLabel, QString::number((platform::clockMs() - *m_lastRecordAtMs) / 1000));
+    showReadingState();
 }
 
 bool MainWindow::isWaitingForRecord() const
@@ -84,7 +73,8 @@ void MainWindow::giveUpWaiting()
 {
     m_updateTimer->setEnabled(true);
     m_updateButton->setEnabled(true);
-    m_trayIcon->setToolTip(QStringLiteral("Aktualizace se nezdařila"));
+    m_readingStatus.updateFailed(QDateTime::currentDateTime());
+    showReadingState();
 }
 
 void MainWindow::fillLists()

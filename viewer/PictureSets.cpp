@@ -7,14 +7,27 @@
 
 namespace {
 
-// A number on a rounded badge, as large as fits: warm for zero and above,
-// cold below zero, so the sign reads even where the minus does not fit.
-void drawTemperature(QPainter &painter, const QRect &bounds, int celsius)
+// Grey enough to read as "not current" beside the coloured badges, dark
+// enough for the number to stand out on it.
+const QColor kStaleBadge(0x5e, 0x5e, 0x5e);
+
+void drawBadge(QPainter &painter, const QRect &bounds, const QColor &colour)
 {
-    const QColor badge = celsius < 0 ? QColor(0x1f, 0x5f, 0xbf) : QColor(0xc8, 0x3c, 0x1e);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(badge);
+    painter.setBrush(colour);
     painter.drawRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
+// A number on a rounded badge, as large as fits: warm for zero and above,
+// cold below zero, so the sign reads even where the minus does not fit. A
+// stale number sits on grey; its digits keep a tint of the sign.
+void drawTemperature(QPainter &painter, const QRect &bounds, int celsius, Freshness freshness)
+{
+    const bool stale = freshness == Freshness::Stale;
+    if (stale)
+        drawBadge(painter, bounds, kStaleBadge);
+    else
+        drawBadge(painter, bounds, celsius < 0 ? QColor(0x1f, 0x5f, 0xbf) : QColor(0xc8, 0x3c, 0x1e));
 
     const QString text = QString::number(celsius);
     QFont font(QStringLiteral("sans-serif"));
@@ -26,8 +39,21 @@ void drawTemperature(QPainter &painter, const QRect &bounds, int celsius)
             break;
     }
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    if (stale)
+        painter.setPen(celsius < 0 ? QColor(0xd6, 0xe6, 0xff) : QColor(0xff, 0xe2, 0xd6));
+    else
+        painter.setPen(Qt::white);
     painter.drawText(bounds, Qt::AlignCenter, text);
+}
+
+// Two bars, drawn rather than typed, so that no font can make them look like a number.
+void drawNoReading(QPainter &painter, const QRect &bounds)
+{
+    drawBadge(painter, bounds, kStaleBadge);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap));
+    const qreal y = QRectF(bounds).center().y();
+    painter.drawLine(QPointF(bounds.left() + 3, y), QPointF(bounds.left() + 7, y));
+    painter.drawLine(QPointF(bounds.right() - 6, y), QPointF(bounds.right() - 2, y));
 }
 
 void drawThermometer(QPainter &painter, const QRect &bounds, int level)
@@ -120,16 +146,18 @@ void drawGlobe(QPainter &painter, const QRectF &r)
 
 } // namespace
 
-platform::ImageList makeWarmTrayPictures()
+platform::ImageList makeWarmTrayPictures(Freshness freshness)
 {
-    return platform::ImageList(QSize(16, 16), 42,
-                               [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, index); });
+    return platform::ImageList(QSize(16, 16), 42, [freshness](QPainter &p, const QRect &b, int index) {
+        drawTemperature(p, b, index, freshness);
+    });
 }
 
-platform::ImageList makeFrostTrayPictures()
+platform::ImageList makeFrostTrayPictures(Freshness freshness)
 {
-    return platform::ImageList(QSize(16, 16), 32,
-                               [](QPainter &p, const QRect &b, int index) { drawTemperature(p, b, -index); });
+    return platform::ImageList(QSize(16, 16), 32, [freshness](QPainter &p, const QRect &b, int index) {
+        drawTemperature(p, b, -index, freshness);
+    });
 }
 
 platform::ImageList makeMenuPictures()
@@ -146,11 +174,17 @@ platform::ImageList makeThermometerPictures()
     return platform::ImageList(QSize(33, 81), 9, drawThermometer);
 }
 
-QIcon temperatureIcon(int celsius)
+QIcon temperatureIcon(int celsius, Freshness freshness)
 {
-    return platform::ImageList(QSize(16, 16), 1,
-                               [celsius](QPainter &p, const QRect &b, int) { drawTemperature(p, b, celsius); })
+    return platform::ImageList(
+               QSize(16, 16), 1,
+               [celsius, freshness](QPainter &p, const QRect &b, int) { drawTemperature(p, b, celsius, freshness); })
         .icon(0);
+}
+
+QIcon noReadingIcon()
+{
+    return platform::ImageList(QSize(16, 16), 1, [](QPainter &p, const QRect &b, int) { drawNoReading(p, b); }).icon(0);
 }
 
 QIcon browseIcon()

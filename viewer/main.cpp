@@ -6,8 +6,9 @@
 #include "platform/ProgramLayout.h"
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
-#include "platform/windowtext/WindowPublisher.h"
+#include "platform/web/ProgramPages.h"
 #include "platform/web/WebRendering.h"
+#include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,6 +16,8 @@
 int main(int argc, char *argv[])
 {
     platform::WebRendering::choose();
+    // The program's own pages are known to the web engine from the start.
+    platform::registerProgramPageScheme();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
     platform::WebRendering::forgetInEnvironment();
     platform::installCzechStockTexts();

@@ -1,7 +1,10 @@
 #include "platform/web/WebBrowser.h"
 
+#include "platform/web/ProgramPages.h"
+
 #include <QEvent>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace platform {
@@ -38,6 +41,25 @@ void WebBrowser::Refresh()
 {
     if (m_view)
         m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)
+{
+    delete m_pageHandler;
+    m_pageHandler = new ProgramPageHandler(std::move(draw), this);
+    if (m_view)
+        installPageHandler();
+}
+
+// Views share their profile: the handler of the view made last serves them
+// all. The profile keeps a scheme taken after its handler has gone.
+void WebBrowser::installPageHandler()
+{
+    QWebEngineProfile *profile = m_view->page()->profile();
+    if (!m_pageHandler || profile->urlSchemeHandler(kProgramPageScheme) == m_pageHandler)
+        return;
+    profile->removeUrlScheme(kProgramPageScheme);
+    profile->installUrlSchemeHandler(kProgramPageScheme, m_pageHandler);
 }
 
 QString WebBrowser::currentAddress() const
@@ -103,6 +125,7 @@ void WebBrowser::createView()
     layout()->addWidget(m_view);
     connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowser::loadStarted);
     connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
+    installPageHandler();
     if (!m_address.isEmpty())
         m_view->setUrl(m_address);
 }

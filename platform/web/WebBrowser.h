@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
+class QWebEngineUrlSchemeHandler;
 class QWebEngineView;
 
 namespace platform {
@@ -28,6 +31,10 @@ public:
 
     QString currentAddress() const;
 
+    // Serves the program's own pages (see ProgramPages.h) to this view: every
+    // load, a refresh too, draws the page anew.
+    void servePages(std::function<QByteArray(const QString &name)> draw);
+
     // While kept, a hidden view is not released: showing it again then needs
     // no new load (for when the program must not go to the network).
     void setKeptWhileHidden(bool kept);
@@ -48,11 +55,13 @@ protected:
 
 private:
     void createView();
+    void installPageHandler();
     void releaseView();
     bool canBeSeen() const;
     void onSeenChanged();
 
     QWebEngineView *m_view = nullptr;
+    QWebEngineUrlSchemeHandler *m_pageHandler = nullptr;
     QUrl m_address;
     QTimer m_releaseTimer;
     bool m_keptWhileHidden = false;

@@ -60,7 +60,7 @@ void tst_Commands::webViewItems_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("address");
     QTest::newRow("Předpověď počasí") << "forecastPageAction" << "http://autor.example.org/soft/ovzdusak/t_predpoved.html";
-    QTest::newRow("Graf teplot") << "temperatureGraphAction" << "http://autor.example.org/soft/ovzdusak/grafteplot.png";
+    QTest::newRow("Graf teplot, drawn by the program") << "temperatureGraphAction" << "ovzdusak2:graf";
     QTest::newRow("Mapa ovzdušáků") << "stationMapAction" << "http://autor.example.org/soft/ovzdusak/mapaovzdusaku.png";
     QTest::newRow("Teplotní rekordy") << "temperatureRecordsAction" << "http://autor.example.org/soft/ovzdusak/t_rekordy.php";
     QTest::newRow("Internetový manuál") << "onlineManualAction" << "http://autor.example.org/soft/ovzdusak/t_manual.html";

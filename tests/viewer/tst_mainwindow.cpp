@@ -265,6 +265,7 @@ void tst_MainWindow::menus_data()
                              << QList<MenuItem>{{QStringLiteral("Aktualizovat ovzdušák"), Qt::Key_F5, true},
                                                 {QStringLiteral("Předpověď počasí")},
                                                 {QStringLiteral("Graf teplot")},
+                                                {QStringLiteral("Uložit historii jako CSV…")},
                                                 {QStringLiteral("Mapa ovzdušáků")},
                                                 {QStringLiteral("Teplotní rekordy")},
                                                 {QStringLiteral("-")},
@@ -312,7 +313,8 @@ void tst_MainWindow::trayIcon()
     QCOMPARE(bar.last()->text(), QStringLiteral("Nápověda"));
 
     QVERIFY(control<QSystemTrayIcon>(m_window, "trayIcon")->isVisible());
-    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(makeWarmTrayPictures().icon(0)));
+    // Before any record: no number that could be read as 0 °C.
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()), pixelsOf(noReadingIcon()));
     QCOMPARE(control<QSystemTrayIcon>(m_window, "trayIcon")->contextMenu(), control<QMenu>(m_window, "trayMenu"));
     QCOMPARE(control<QMenu>(m_window, "trayMenu")->defaultAction()->text(), QStringLiteral("Obnovit"));
     QCOMPARE(pixelsOf(control<QAction>(m_window, "settingsAction")->icon()), pixelsOf(makeMenuPictures().icon(0)));

@@ -2,7 +2,10 @@
 
 #include "tests/support/PictureCompare.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <QTest>
 
 namespace {
@@ -19,6 +22,44 @@ int redPixels(const QImage &image)
     return count;
 }
 
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The badge's colour (the commonest opaque one) and how many pixels stand out
+// from it as clearly as text must.
+struct Badge
+{
+    QColor colour;
+    int legiblePixels = 0;
+};
+
+Badge badgeOf(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+        }
+    }
+    Badge badge;
+    badge.colour = QColor(std::max_element(counts.cbegin(), counts.cend()).key());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (contrast(QColor(it.key()), badge.colour) >= 4.5)
+            badge.legiblePixels += it.value();
+    }
+    return badge;
+}
+
 } // namespace
 
 class tst_PictureSets : public QObject
@@ -31,6 +72,9 @@ private slots:
     void trayPicturesAreSharpOnDenseScreens();
     void thermometerColumnRises();
     void temperaturesBeyondTheSetsAreDrawnToo();
+    void stalePicturesAreGreyAndLegible_data();
+    void stalePicturesAreGreyAndLegible();
+    void noReadingIsNoNumber();
 };
 
 void tst_PictureSets::countsAndSizes_data()
@@ -100,6 +144,47 @@ void tst_PictureSets::temperaturesBeyondTheSetsAreDrawnToo()
     QVERIFY(hot != pixelsOf(makeWarmTrayPictures().icon(41)));
     QCOMPARE(pixelsOf(temperatureIcon(5)), pixelsOf(makeWarmTrayPictures().icon(5)));
     QCOMPARE(pixelsOf(temperatureIcon(-5)), pixelsOf(makeFrostTrayPictures().icon(5)));
+}
+
+void tst_PictureSets::stalePicturesAreGreyAndLegible_data()
+{
+    QTest::addColumn<qreal>("density");
+    QTest::newRow("16 px") << 1.0;
+    QTest::newRow("2x") << 2.0;
+}
+
+void tst_PictureSets::stalePicturesAreGreyAndLegible()
+{
+    QFETCH(qreal, density);
+    const auto check = [density](const platform::ImageList &current, const platform::ImageList &stale, int index) {
+        const QImage picture = pixelsOf(stale.pixmap(index, density));
+        const QString name = QString::number(index);
+        QVERIFY2(picture != pixelsOf(current.pixmap(index, density)), qPrintable(name));
+        const Badge badge = badgeOf(picture);
+        QVERIFY2(badge.colour.hslSaturation() < 20, qPrintable(name));
+        // The digits: a stroke or more of clearly lighter pixels.
+        QVERIFY2(badge.legiblePixels >= 12 * density * density, qPrintable(name));
+    };
+    for (int i = 0; i < 42; ++i)
+        check(makeWarmTrayPictures(), makeWarmTrayPictures(Freshness::Stale), i);
+    for (int i = 1; i < 32; ++i)
+        check(makeFrostTrayPictures(), makeFrostTrayPictures(Freshness::Stale), i);
+    QCOMPARE(pixelsOf(temperatureIcon(-40, Freshness::Stale)).size(), QSize(16, 16));
+    QVERIFY(pixelsOf(temperatureIcon(-40, Freshness::Stale)) != pixelsOf(temperatureIcon(-40)));
+}
+
+// Before any record the tray must not show a number, least of all 0.
+void tst_PictureSets::noReadingIsNoNumber()
+{
+    const QImage none = pixelsOf(noReadingIcon());
+    for (int i = 0; i < 42; ++i) {
+        QVERIFY(none != pixelsOf(makeWarmTrayPictures().icon(i)));
+        QVERIFY(none != pixelsOf(makeWarmTrayPictures(Freshness::Stale).icon(i)));
+    }
+    const Badge badge = badgeOf(none);
+    QVERIFY(badge.colour.hslSaturation() < 20);
+    QVERIFY(badge.legiblePixels >= 12);
+    QCOMPARE(pixelsOf(noReadingIcon(), QSize(32, 32)).size(), QSize(32, 32));
 }
 
 QTEST_MAIN(tst_PictureSets)

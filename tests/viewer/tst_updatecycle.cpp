@@ -165,7 +165,7 @@ void tst_UpdateCycle::periodicUpdate()
         if (firstUpdateTick && tick % firstUpdateTick == 0) {
             QVERIFY(!control<QToolButton>(window, "updateButton")->isEnabled());
             QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
-            QCOMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("Aktualizuji..."));
+            QVERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().endsWith(QStringLiteral("\nAktualizuji…, údaj před chvílí")));
             deliverRecord();
         } else {
             QVERIFY2(control<QToolButton>(window, "updateButton")->isEnabled(), qPrintable(QString::number(tick)));
@@ -289,7 +289,7 @@ void tst_UpdateCycle::waitingGivesUpAfterATime()
     control<QLabel>(window, "ageLabel")->setText(QStringLiteral("12"));
 
     wait->start(1);
-    QTRY_COMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("Aktualizace se nezdařila"));
+    QTRY_VERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák2\nAktualizace se nezdařila (")));
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("12"));
@@ -306,6 +306,8 @@ void tst_UpdateCycle::arrowKeysInTheStationListSelect()
     control<QComboBox>(window, "stationCombo")->setFocus();
     QTest::keyClick(control<QComboBox>(window, "stationCombo"), Qt::Key_Down);
     QCOMPARE(control<QComboBox>(window, "stationCombo")->currentIndex(), 1);
+    // Downloaders run side by side: each start is awaited before the next.
+    QTRY_COMPARE(m_folder->recordedStarts().size(), 2);
     QTest::keyClick(control<QComboBox>(window, "stationCombo"), Qt::Key_Up);
     QTRY_COMPARE(m_folder->recordedStarts(),
                  (QStringList{"[http://127.0.0.1:9/kopec]", "[http://127.0.0.1:9/udoli] [W] [/tmp/a b.txt]",
