@@ -66,7 +66,7 @@ public:
                                                    method.toUtf8().constData());
         if (error >= 0 && appendArguments)
             error = appendArguments(message);
-        Call &call = m_calls.emplace_back(Call{this, nullptr, std::move(onAnswer), false});
+        Call &call = m_calls.emplace_back(Call{this, nullptr, std::move(onAnswer)});
         if (error >= 0)
             error = sd_bus_call_async(m_bus, &call.slot, message, &CallRound::answered, &call,
                                       replyTimeoutUs(m_deadline));
@@ -98,13 +98,11 @@ private:
         CallRound *round;
         sd_bus_slot *slot;
         AnswerHandler onAnswer;
-        bool answered;
     };
 
     static int answered(sd_bus_message *reply, void *userdata, sd_bus_error *)
     {
         auto *call = static_cast<Call *>(userdata);
-        call->answered = true;
         --call->round->m_open;
         call->onAnswer(Answer(reply));
         return 0;
@@ -117,7 +115,7 @@ private:
     int m_open = 0;
 };
 
-auto callPublisher(CallRound &round, const QString &service, const QString &method,
+bool callPublisher(CallRound &round, const QString &service, const QString &method,
                    const std::function<int(sd_bus_message *)> &appendArguments, AnswerHandler onAnswer)
 {
     return round.send(service, kWindowTextObjectPath, kWindowTextInterface, method, appendArguments,
