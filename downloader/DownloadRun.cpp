@@ -24,15 +24,15 @@ ExitStatus DownloadRun::run()
     }
 
     if (m_parameters.isEmpty() && m_settings.url.isEmpty()) {
-        output::showWarning();
+        m_box = output::showWarning();
         return ExitStatus::Warning;
     }
     if (m_parameters.asksForVersion()) {
-        output::showVersion();
+        m_box = output::showVersion();
         return ExitStatus::Done;
     }
     if (m_parameters.asksForHelp()) {
-        output::showHelp();
+        m_box = output::showHelp();
         return ExitStatus::Done;
     }
 
@@ -98,6 +98,6 @@ ExitStatus DownloadRun::deliver(const platform::HttpResponse &response)
 
 ExitStatus DownloadRun::fail(const Failure &failure)
 {
-    output::showFailure(failure);
+    m_box = output::showFailure(failure);
     return failure.status;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "downloader/ExitStatus.h"
+#include "downloader/Output.h"
 #include "downloader/Parameters.h"
 #include "downloader/ZdkLimits.h"
 #include "downloader/ZdkSettings.h"
 
 #include <QByteArrayList>
 #include <QString>
+#include <optional>
 
 struct Failure;
 
@@ -15,8 +17,8 @@ struct HttpResponse;
 }
 
 // One run of the downloader: read the settings, then show a box or fetch the
-// address and hand the body on. Nothing of it is visible but the boxes and
-// the messages on standard error.
+// address and hand the body on. Nothing of it is visible but the messages on
+// standard error and the box it leaves to be shown at its end.
 class DownloadRun
 {
 public:
@@ -26,6 +28,8 @@ public:
     // Reads the settings, then shows the asked-for box or fetches the address
     // and hands the body on.
     ExitStatus run();
+    // The box to show once the run is over, if any.
+    const std::optional<output::PendingBox> &box() const { return m_box; }
 
 private:
     // The delivery of a successful answer: to the target window, else to the
@@ -37,4 +41,5 @@ private:
     QString m_settingsPath;
     ZdkSettings m_settings;
     ZdkLimits m_limits;
+    std::optional<output::PendingBox> m_box;
 };

@@ -2,8 +2,8 @@
 
 #include "downloader/Application.h"
 
-#include "platform/HandlerGuard.h"
-#include "platform/SessionLock.h"
+#include "platform/ErrorText.h"
+#include "platform/MessageBoxProgram.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -19,11 +19,17 @@ void print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-void showInformation(const platform::Message &message)
+std::optional<PendingBox> boxInSession(const platform::Message &message)
+{
+    if (!graphicalSession())
+        return std::nullopt;
+    return PendingBox{message, nullptr};
+}
+
+std::optional<PendingBox> showInformation(const platform::Message &message)
 {
     print(stdout, message.text);
-    if (widgetsAvailable())
-        platform::MessageBox::show(message);
+    return boxInSession(message);
 }
 
 } // namespace
@@ -46,33 +52,43 @@ platform::Message warningBox()
             QStringLiteral("ZDK nelze spustit bez parametrů. Jejich seznam zobrazíte napsáním zdk help")};
 }
 
-void showVersion()
+std::optional<PendingBox> showVersion()
 {
-    showInformation(versionBox());
+    return showInformation(versionBox());
 }
 
-void showHelp()
+std::optional<PendingBox> showHelp()
 {
-    showInformation(helpBox());
+    return showInformation(helpBox());
 }
 
-void showWarning()
+std::optional<PendingBox> showWarning()
 {
     const platform::Message message = warningBox();
     print(stderr, message.title + QStringLiteral(": ") + message.text);
-    if (widgetsAvailable())
-        platform::MessageBox::show(message);
+    return boxInSession(message);
 }
 
-void showFailure(const Failure &failure)
+std::optional<PendingBox> showFailure(const Failure &failure)
 {
     const QString name = QCoreApplication::applicationName();
     print(stderr, name + QStringLiteral(": ") + platform::errorBoxText(failure.message));
     if (!failure.cause.isEmpty())
         print(stderr, name + QStringLiteral(": podrobnosti: ") + failure.cause);
-    platform::SessionLock oneBox(QStringLiteral("zdk-error-box"));
-    if (widgetsAvailable() && oneBox.tryLock())
-        platform::showErrorBox(failure.message);
+    if (!graphicalSession())
+        return std::nullopt;
+    auto oneBox = std::make_unique<platform::SessionLock>(QStringLiteral("zdk-error-box"));
+    if (!oneBox->tryLock())
+        return std::nullopt;
+    return PendingBox{{platform::MessageIcon::Stop, name, platform::errorBoxText(failure.message)}, std::move(oneBox)};
+}
+
+void showBoxAndEnd(const PendingBox &box, int exitStatus, const char *programName)
+{
+    // Installed or in a program folder, the box program lies beside zdk.
+    const QString boxProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/zdk-box");
+    const QString why = platform::becomeMessageBox(boxProgram, programName, box.message, exitStatus);
+    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": okno se zprávou nelze zobrazit: ") + why);
 }
 
 } // namespace output

@@ -57,13 +57,6 @@ bool runUnattended(const std::function<void()> &handler)
     return false;
 }
 
-QString errorBoxText(const QString &message)
-{
-    if (message.isEmpty() || message.endsWith(u'.'))
-        return message;
-    return message + u'.';
-}
-
 void showErrorBox(const QString &message)
 {
     MessageBox::show({MessageIcon::Stop, applicationTitle(), errorBoxText(message)});

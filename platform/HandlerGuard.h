@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ErrorText.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -26,9 +28,6 @@ auto guarded(Handler handler)
 // The title of the standard error box; the application's name until set.
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
-
-// The text the standard error box shows for an error message.
-QString errorBoxText(const QString &message);
 
 void showErrorBox(const QString &message);
 

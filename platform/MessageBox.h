@@ -1,17 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/Message.h"
 
 namespace platform {
-
-enum class MessageIcon { Stop, Information };
-
-struct Message
-{
-    MessageIcon icon;
-    QString title;
-    QString text;
-};
 
 // Modal message boxes with one OK button. In a graphical session they are real
 // dialogs; without one (no QApplication) the text goes to standard error.

@@ -44,8 +44,10 @@ SessionLock::~SessionLock()
 
 bool SessionLock::tryLock()
 {
+    // Kept open across exec: a process that becomes another program, such as
+    // the box program, goes on holding it.
     if (m_fd < 0)
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return true;
     return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;

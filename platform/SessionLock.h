@@ -7,7 +7,7 @@ namespace platform {
 // A lock that one process of the user's desktop session holds at a time: a
 // locked file in $XDG_RUNTIME_DIR (else the temporary folder), one per
 // display. The system lets it go when its holder ends, even when killed, so
-// it never stays taken.
+// it never stays taken. A holder that executes another program passes it on.
 class SessionLock
 {
 public:

@@ -9,11 +9,11 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 
 # A portable program folder: the program with its settings file, the
-# downloader with its zdk.ini, and the Data folder.
+# downloader with its box program and its zdk.ini, and the Data folder.
 bin=$build/bin
 folder=$build/demo
 mkdir -p "$folder"
-cp -f "$bin/ovzdusak2" "$bin/zdk" "$folder/"
+cp -f "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-box" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"

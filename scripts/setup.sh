@@ -8,7 +8,7 @@ build=${BUILD_DIR:-$root/build}
 
 packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libsm-dev libcurl4-openssl-dev
-          ca-certificates xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer qt6ct openbox
+          libsystemd-dev ca-certificates xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer qt6ct openbox
           weston qt6-wayland librsvg2-bin scdoc dpkg-dev file lintian desktop-file-utils appstream
           libglib2.0-bin sqlite3)
 

@@ -1,9 +1,10 @@
 #include "platform/windowtext/SessionBus.h"
 
-#include <QDBusError>
 #include <QHash>
+#include <systemd/sd-bus.h>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <netdb.h>
 #include <optional>
 #include <poll.h>
@@ -168,16 +169,33 @@ QByteArray sessionBusAddress()
 
 } // namespace
 
+BusHandle::BusHandle(sd_bus *bus) : m_bus(bus) { }
+
+BusHandle::~BusHandle()
+{
+    sd_bus_flush_close_unref(m_bus);
+}
+
 SessionBusConnection connectSessionBus(QDeadlineTimer deadline)
 {
+    // One connection for the whole process, as D-Bus clients keep it; a new
+    // one only when the bus is named anew.
+    static QByteArray connectedAddress;
+    static std::shared_ptr<BusHandle> connected;
+
     SessionBusConnection result;
     const QByteArray address = sessionBusAddress();
     if (address.isEmpty()) {
         result.cause = QStringLiteral("no session bus is named (DBUS_SESSION_BUS_ADDRESS)");
         return result;
     }
+    if (connected && address == connectedAddress && sd_bus_is_open(connected->get()) > 0) {
+        result.state = SessionBusConnection::State::Connected;
+        result.bus = connected;
+        return result;
+    }
     // Clients take the first entry that connects; so does the probe. An entry
-    // it cannot probe is left to Qt.
+    // it cannot probe is left to sd-bus.
     bool answered = false;
     for (const QByteArray &entry : address.split(';')) {
         if (entry.isEmpty())
@@ -195,15 +213,27 @@ SessionBusConnection connectSessionBus(QDeadlineTimer deadline)
     if (!answered)
         return result;
 
-    // Qt then uses this very address.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    result.connection = QDBusConnection::sessionBus();
-    if (result.connection.isConnected()) {
-        result.state = SessionBusConnection::State::Connected;
-        result.cause.clear();
-    } else {
-        result.cause = result.connection.lastError().message();
+    // sd-bus then uses this very address; it connects without blocking, and
+    // every call made on it waits no longer than its caller's deadline.
+    sd_bus *bus = nullptr;
+    int error = sd_bus_new(&bus);
+    if (error >= 0)
+        error = sd_bus_set_address(bus, address.constData());
+    if (error >= 0)
+        error = sd_bus_set_bus_client(bus, 1);
+    if (error >= 0)
+        error = sd_bus_start(bus);
+    if (error < 0) {
+        sd_bus_unref(bus);
+        result.cause = QStringLiteral("cannot connect to the session bus: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(-error)));
+        return result;
     }
+    connected = std::make_shared<BusHandle>(bus);
+    connectedAddress = address;
+    result.state = SessionBusConnection::State::Connected;
+    result.bus = connected;
+    result.cause.clear();
     return result;
 }
 

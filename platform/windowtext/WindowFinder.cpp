@@ -2,80 +2,171 @@
 
 #include "platform/windowtext/SessionBus.h"
 #include "platform/windowtext/WindowMatching.h"
-#include "platform/windowtext/WindowTextTypes.h"
+#include "platform/windowtext/WindowTextProtocol.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QSet>
-#include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <list>
+#include <optional>
+#include <systemd/sd-bus.h>
 
 namespace platform {
 
 namespace {
 
-// Qt's own time-out of a call lies beyond the deadline, so that the deadline
-// alone decides and an error reply before it always comes from the other side.
-int replyTimeoutMs(QDeadlineTimer deadline)
+// The bus's own time-out of a call lies beyond the deadline, so that the
+// deadline alone decides and an error reply before it always comes from the other side.
+uint64_t replyTimeoutUs(QDeadlineTimer deadline)
 {
-    return int(qMax<qint64>(0, deadline.remainingTime())) + 1000;
+    return uint64_t(qMax<qint64>(0, deadline.remainingTime()) + 1000) * 1000;
 }
 
-QDBusMessage publisherCall(const QString &service, const QString &method, const QVariantList &arguments = {})
+// An answer to one call: its error name and message when it is an error, else its arguments to read.
+class Answer
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, kWindowTextObjectPath, kWindowTextInterface, method);
-    call.setArguments(arguments);
-    return call;
-}
+public:
+    explicit Answer(sd_bus_message *reply) : m_reply(reply) { }
+
+    bool isError() const { return sd_bus_message_is_method_error(m_reply, nullptr) > 0; }
+    QString errorName() const { return QString::fromUtf8(sd_bus_message_get_error(m_reply)->name); }
+    QString errorMessage() const { return QString::fromUtf8(sd_bus_message_get_error(m_reply)->message); }
+    sd_bus_message *reply() const { return m_reply; }
+
+private:
+    sd_bus_message *m_reply;
+};
+
+using AnswerHandler = std::function<void(const Answer &)>;
 
 // Calls sent together, each with what to do with its answer; waits until all
 // have answered, including calls sent from those handlers, or the deadline
-// has passed.
+// has passed. Calls still open then are dropped with the round.
 class CallRound
 {
 public:
-    CallRound(QDBusConnection bus, QDeadlineTimer deadline) : m_bus(std::move(bus)), m_deadline(deadline) {}
-
-    QDBusPendingCall send(
-        const QDBusMessage &message,
-        std::function<void(const QDBusPendingCall &)> onAnswer = [](const QDBusPendingCall &) {})
+    CallRound(sd_bus *bus, QDeadlineTimer deadline) : m_bus(bus), m_deadline(deadline) { }
+    ~CallRound()
     {
-        const QDBusPendingCall call = m_bus.asyncCall(message, replyTimeoutMs(m_deadline));
+        for (Call &call : m_calls)
+            sd_bus_slot_unref(call.slot);
+    }
+    CallRound(const CallRound &) = delete;
+    CallRound &operator=(const CallRound &) = delete;
+
+    // Sends a call with the arguments appendArguments adds; false when it could not be sent.
+    bool send(const QString &service, const QString &path, const QString &interface, const QString &method,
+              const std::function<int(sd_bus_message *)> &appendArguments, AnswerHandler onAnswer)
+    {
+        sd_bus_message *message = nullptr;
+        int error = sd_bus_message_new_method_call(m_bus, &message, service.toUtf8().constData(),
+                                                   path.toUtf8().constData(), interface.toUtf8().constData(),
+                                                   method.toUtf8().constData());
+        if (error >= 0 && appendArguments)
+            error = appendArguments(message);
+        Call &call = m_calls.emplace_back(Call{this, nullptr, std::move(onAnswer)});
+        if (error >= 0)
+            error = sd_bus_call_async(m_bus, &call.slot, message, &CallRound::answered, &call,
+                                      replyTimeoutUs(m_deadline));
+        sd_bus_message_unref(message);
+        if (error < 0) {
+            m_calls.pop_back();
+            return false;
+        }
         ++m_open;
-        auto *watcher = new QDBusPendingCallWatcher(call, &m_loop);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_loop,
-                         [this, onAnswer = std::move(onAnswer)](QDBusPendingCallWatcher *answered) {
-                             onAnswer(*answered);
-                             if (--m_open == 0)
-                                 m_loop.quit();
-                         });
-        return call;
+        return true;
     }
 
     void wait()
     {
-        if (m_open == 0 || m_deadline.hasExpired())
-            return;
-        QTimer::singleShot(m_deadline.remainingTime(), &m_loop, &QEventLoop::quit);
-        m_loop.exec();
+        while (m_open > 0 && !m_deadline.hasExpired()) {
+            const int processed = sd_bus_process(m_bus, nullptr);
+            if (processed < 0)
+                return;
+            if (processed > 0)
+                continue;
+            if (sd_bus_wait(m_bus, uint64_t(qMax<qint64>(0, m_deadline.remainingTime())) * 1000) < 0)
+                return;
+        }
     }
 
 private:
-    QDBusConnection m_bus;
+    struct Call
+    {
+        CallRound *round;
+        sd_bus_slot *slot;
+        AnswerHandler onAnswer;
+    };
+
+    static int answered(sd_bus_message *reply, void *userdata, sd_bus_error *)
+    {
+        auto *call = static_cast<Call *>(userdata);
+        --call->round->m_open;
+        call->onAnswer(Answer(reply));
+        return 0;
+    }
+
+    sd_bus *m_bus;
     QDeadlineTimer m_deadline;
-    QEventLoop m_loop;
+    // Stable addresses: each call's slot points at its entry.
+    std::list<Call> m_calls;
     int m_open = 0;
 };
+
+bool callPublisher(CallRound &round, const QString &service, const QString &method,
+                   const std::function<int(sd_bus_message *)> &appendArguments, AnswerHandler onAnswer)
+{
+    return round.send(service, kWindowTextObjectPath, kWindowTextInterface, method, appendArguments,
+                      std::move(onAnswer));
+}
+
+QString readString(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// a(usx); nothing when the answer is not of that type.
+std::optional<WindowInfoList> readWindows(sd_bus_message *reply)
+{
+    WindowInfoList windows;
+    if (sd_bus_message_enter_container(reply, SD_BUS_TYPE_ARRAY, "(usx)") <= 0)
+        return std::nullopt;
+    uint32_t id = 0;
+    const char *caption = nullptr;
+    int64_t activatedNs = 0;
+    int read = 0;
+    while ((read = sd_bus_message_read(reply, "(usx)", &id, &caption, &activatedNs)) > 0)
+        windows.append({id, readString(caption), activatedNs});
+    if (read < 0)
+        return std::nullopt;
+    return windows;
+}
+
+// a(us); nothing when the answer is not of that type.
+std::optional<ControlInfoList> readControls(sd_bus_message *reply)
+{
+    ControlInfoList controls;
+    if (sd_bus_message_enter_container(reply, SD_BUS_TYPE_ARRAY, "(us)") <= 0)
+        return std::nullopt;
+    uint32_t id = 0;
+    const char *text = nullptr;
+    int read = 0;
+    while ((read = sd_bus_message_read(reply, "(us)", &id, &text)) > 0)
+        controls.append({id, readString(text)});
+    if (read < 0)
+        return std::nullopt;
+    return controls;
+}
 
 struct Match
 {
     QString service;
     WindowInfo window;
-    QDBusPendingCall controls;
+    // Set once the publisher has listed the window's controls.
+    bool controlsAnswered = false;
+    std::optional<ControlInfoList> controls;
 };
 
 } // namespace
@@ -91,50 +182,65 @@ WindowSearch findWindowTarget(const QString &caption, const QString &childText, 
     }
     if (bus.state != SessionBusConnection::State::Connected)
         return search;
-    registerWindowTextTypes();
 
     QStringList services;
     {
-        CallRound listing(bus.connection, deadline);
-        const QDBusPendingCall names = listing.send(QDBusMessage::createMethodCall(
+        bool listed = false;
+        CallRound listing(bus.bus->get(), deadline);
+        const QString prefix = kWindowTextServicePrefix + QStringLiteral(".p");
+        listing.send(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"), {}, [&](const Answer &answer) {
+                listed = true;
+                char **names = nullptr;
+                if (answer.isError() || sd_bus_message_read_strv(answer.reply(), &names) < 0)
+                    return;
+                for (char **name = names; *name; ++name) {
+                    const QString service = QString::fromUtf8(*name);
+                    if (service.startsWith(prefix))
+                        services.append(service);
+                    std::free(*name);
+                }
+                std::free(names);
+            });
         listing.wait();
-        if (!names.isFinished()) {
+        if (!listed) {
             search.gap = WindowSearch::Gap::BusSilent;
             search.cause = QStringLiteral("the session bus did not list its names in time");
             return search;
-        }
-        const QString prefix = kWindowTextServicePrefix + QStringLiteral(".p");
-        for (const QString &name : QDBusPendingReply<QStringList>(names).value()) {
-            if (name.startsWith(prefix))
-                services.append(name);
         }
     }
 
     // Every publisher at once; each matching window is asked for its controls
     // as soon as its publisher has answered, so a silent publisher delays no one.
-    QList<Match> matches;
+    std::list<Match> matches;
     QSet<QString> answered;
-    CallRound round(bus.connection, deadline);
+    CallRound round(bus.bus->get(), deadline);
     for (const QString &service : services) {
-        round.send(publisherCall(service, QStringLiteral("Windows")), [&, service](const QDBusPendingCall &call) {
+        callPublisher(round, service, QStringLiteral("Windows"), {}, [&, service](const Answer &answer) {
             answered.insert(service);
-            const QDBusPendingReply<WindowInfoList> reply(call);
-            if (reply.isError())
+            const auto windows = answer.isError() ? std::nullopt : readWindows(answer.reply());
+            if (!windows)
                 return;
-            for (const WindowInfo &window : reply.value()) {
-                if (captionMatches(window.caption, caption)) {
-                    const QDBusPendingCall controls = round.send(
-                        publisherCall(service, QStringLiteral("Children"), {QVariant::fromValue(window.id)}));
-                    matches.append({service, window, controls});
-                }
+            for (const WindowInfo &window : *windows) {
+                if (!captionMatches(window.caption, caption))
+                    continue;
+                Match &match = matches.emplace_back(Match{service, window, false, std::nullopt});
+                const quint32 id = window.id;
+                callPublisher(
+                    round, service, QStringLiteral("Children"),
+                    [id](sd_bus_message *call) { return sd_bus_message_append(call, "u", uint32_t(id)); },
+                    [&match](const Answer &children) {
+                        match.controlsAnswered = true;
+                        if (!children.isError())
+                            match.controls = readControls(children.reply());
+                    });
             }
         });
     }
     round.wait();
 
-    if (matches.isEmpty()) {
+    if (matches.empty()) {
         QStringList silent;
         for (const QString &service : services) {
             if (!answered.contains(service))
@@ -153,16 +259,15 @@ WindowSearch findWindowTarget(const QString &caption, const QString &childText, 
     });
     search.windowFound = true;
     search.caption = match.window.caption;
-    if (!match.controls.isFinished()) {
+    if (!match.controlsAnswered) {
         search.gap = WindowSearch::Gap::WindowSilent;
         search.cause =
             QStringLiteral("%1 did not list the controls of window %2 in time").arg(match.service).arg(match.window.id);
         return search;
     }
-    const QDBusPendingReply<ControlInfoList> controls(match.controls);
-    if (controls.isError())
+    if (!match.controls)
         return search;
-    for (const ControlInfo &control : controls.value()) {
+    for (const ControlInfo &control : *match.controls) {
         if (childTextMatches(control.text, childText)) {
             search.target = WindowTarget{match.service, match.window.id, control.id};
             break;
@@ -173,22 +278,43 @@ WindowSearch findWindowTarget(const QString &caption, const QString &childText, 
 
 void setWindowText(const WindowTarget &target, const QString &text, int timeoutMs)
 {
-    registerWindowTextTypes();
-    CallRound round(QDBusConnection::sessionBus(), QDeadlineTimer(timeoutMs));
-    const QDBusPendingCall call = round.send(
-        publisherCall(target.service, QStringLiteral("SetText"),
-                      {QVariant::fromValue(target.window), QVariant::fromValue(target.control), QVariant(text)}));
+    const QDeadlineTimer deadline(timeoutMs);
+    const SessionBusConnection bus = connectSessionBus(deadline);
+    if (bus.state != SessionBusConnection::State::Connected)
+        throw DeliveryError(DeliveryError::Kind::ReceiverGone,
+                            QStringLiteral("%1: the session bus cannot be reached: %2").arg(target.service, bus.cause));
+    const QByteArray utf8 = text.toUtf8();
+    bool confirmed = false;
+    QString errorName;
+    QString errorMessage;
+    CallRound round(bus.bus->get(), deadline);
+    const bool sent = callPublisher(
+        round, target.service, QStringLiteral("SetText"),
+        [&](sd_bus_message *call) {
+            return sd_bus_message_append(call, "uus", uint32_t(target.window), uint32_t(target.control),
+                                         utf8.constData());
+        },
+        [&](const Answer &answer) {
+            confirmed = true;
+            if (answer.isError()) {
+                errorName = answer.errorName();
+                errorMessage = answer.errorMessage();
+            }
+        });
+    if (!sent)
+        throw DeliveryError(DeliveryError::Kind::Refused,
+                            QStringLiteral("%1: the text cannot be sent over the bus").arg(target.service));
     round.wait();
-    if (!call.isFinished())
+    if (!confirmed)
         throw DeliveryError(DeliveryError::Kind::NotConfirmed,
                             QStringLiteral("%1 did not confirm within %2 ms").arg(target.service).arg(timeoutMs));
-    if (!call.isError())
+    if (errorName.isEmpty())
         return;
-    const QDBusError error = call.error();
-    const QString cause = QStringLiteral("%1: %2: %3").arg(target.service, error.name(), error.message());
+    const QString cause = QStringLiteral("%1: %2: %3").arg(target.service, errorName, errorMessage);
     // The bus answers for a receiver that left, or was never there.
-    const bool gone = error.type() == QDBusError::NoReply || error.type() == QDBusError::ServiceUnknown
-        || error.type() == QDBusError::Disconnected;
+    const bool gone = errorName == QLatin1String(SD_BUS_ERROR_NO_REPLY)
+        || errorName == QLatin1String(SD_BUS_ERROR_SERVICE_UNKNOWN)
+        || errorName == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
     throw DeliveryError(gone ? DeliveryError::Kind::ReceiverGone : DeliveryError::Kind::Refused, cause);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs the real downloader as a process. The settings file is read beside the
-// executable, so each test gets a private copy of it in a folder of its own.
+// executable, so each test gets a private copy of it, with the box program
+// that goes beside it, in a folder of its own.
 
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +21,8 @@ public:
     ZdkCopy()
     {
         if (m_dir.isValid())
-            m_copied = QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk"), program());
+            m_copied = QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk"), program())
+                && QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), m_dir.filePath(QStringLiteral("zdk-box")));
     }
 
     bool isValid() const { return m_dir.isValid() && m_copied; }

@@ -2,10 +2,10 @@
 #include "downloader/ExitStatus.h"
 #include "downloader/DownloadRun.h"
 #include "tests/downloader/ZdkProcess.h"
-#include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QHostAddress>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -63,19 +63,20 @@ const QString kServerMark = QStringLiteral("<server>");
 
 } // namespace
 
-// The boxes: in this process as real dialogs answered by a stand-in hand,
-// and from the real program as windows on the X server.
+// The boxes: which one a run leaves to be shown, and from the real program
+// as windows on the X server.
 class tst_ZdkBoxes : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
 
-    void startUpShowsItsBox_data();
-    void startUpShowsItsBox();
+    void runLeavesItsBox_data();
+    void runLeavesItsBox();
     void programShowsItsBoxAsAWindow_data();
     void programShowsItsBoxAsAWindow();
     void oneErrorBoxAtATime();
+    void missingBoxProgramIsReported();
 
 private:
     ZdkCopy m_zdk;
@@ -88,7 +89,7 @@ void tst_ZdkBoxes::initTestCase()
     applyApplicationNames();
 }
 
-void tst_ZdkBoxes::startUpShowsItsBox_data()
+void tst_ZdkBoxes::runLeavesItsBox_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("answer");
@@ -120,7 +121,7 @@ void tst_ZdkBoxes::startUpShowsItsBox_data()
                                                 << int(ExitStatus::Done) << 0 << 0 << "" << "";
 }
 
-void tst_ZdkBoxes::startUpShowsItsBox()
+void tst_ZdkBoxes::runLeavesItsBox()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, answer);
@@ -140,20 +141,19 @@ void tst_ZdkBoxes::startUpShowsItsBox()
     text.replace(kDirMark, dir.path());
     QVERIFY(m_zdk.writeSettings({}));
 
-    ModalAnswerer answerer;
     QByteArrayList bytes;
     for (const QString &argument : arguments)
         bytes.append(argument.toUtf8());
     DownloadRun download(bytes, m_zdk.settingsPath());
     QCOMPARE(int(download.run()), status);
 
-    QCOMPARE(answerer.boxes().size(), boxes);
+    QCOMPARE(download.box().has_value(), boxes == 1);
     if (!boxes)
         return;
-    const ModalAnswerer::Box &box = answerer.boxes().first();
-    QCOMPARE(int(box.icon), icon);
+    const platform::Message &box = download.box()->message;
+    QCOMPARE(box.icon == platform::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information, icon);
     QCOMPARE(box.title, title);
-    if (box.icon == QMessageBox::Critical && title == u"ZDK") {
+    if (icon == QMessageBox::Critical && title == u"ZDK") {
         QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
         QVERIFY2(box.text.endsWith(u'.'), qPrintable(box.text));
     } else {
@@ -244,6 +244,24 @@ void tst_ZdkBoxes::oneErrorBoxAtATime()
     QTRY_VERIFY_WITH_TIMEOUT(windowTitlesOf(again.processId()).contains(QStringLiteral("ZDK")), 20000);
     again.kill();
     QVERIFY(again.waitForFinished());
+}
+
+// A copy of zdk without its box program still ends with its status, and
+// says why no box came.
+void tst_ZdkBoxes::missingBoxProgramIsReported()
+{
+    QVERIFY(m_zdk.writeSettings({}));
+    QVERIFY(QFile::remove(m_zdk.filePath(QStringLiteral("zdk-box"))));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort());
+    const ZdkRun run = runZdk(m_zdk, {refused}, environmentWithDisplay());
+    QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), m_zdk.filePath(QStringLiteral("zdk-box"))));
+
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, int(ExitStatus::FetchFailed));
+    QVERIFY2(run.err.startsWith("ZDK: Záznam z " + refused.toUtf8()), run.err.constData());
+    QVERIFY2(run.err.contains("ZDK: okno se zprávou nelze zobrazit: " + m_zdk.filePath(QStringLiteral("zdk-box")).toUtf8()
+                              + ": "),
+             run.err.constData());
 }
 
 QTEST_MAIN(tst_ZdkBoxes)

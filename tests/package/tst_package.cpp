@@ -116,7 +116,8 @@ void tst_Package::dependenciesAreTheLibrariesInUse()
     QVERIFY2(fields.finished && fields.exitCode == 0, qPrintable(fields.output));
     const QStringList depends = fields.output.trimmed().split(QStringLiteral(", "));
     for (const char *library :
-         {"libqt6widgets6 (>= ", "libqt6webenginewidgets6 (>= ", "libqt6dbus6 (>= ", "libcurl4 (>= ", "libc6 (>= "}) {
+         {"libqt6widgets6 (>= ", "libqt6webenginewidgets6 (>= ", "libqt6dbus6 (>= ", "libcurl4 (>= ", "libsystemd0",
+          "libc6 (>= "}) {
         QVERIFY2(std::any_of(depends.begin(), depends.end(),
                              [library](const QString &d) { return d.startsWith(QLatin1String(library)); }),
                  qPrintable(library + QStringLiteral(" missing from ") + fields.output));
@@ -149,6 +150,7 @@ void tst_Package::installsBesideThisMachinesPackages()
     for (const char *file : {
              "usr/bin/ovzdusak2",
              "usr/bin/zdk",
+             "usr/bin/zdk-box",
              "usr/share/ovzdusak2/zdk.ini",
              "usr/share/ovzdusak2/Data/tpl.ini",
              "usr/share/ovzdusak2/Data/pwc.ini",

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The window-text protocol as both sides know it, without a D-Bus library:
+// the publisher marshals it with Qt (WindowTextTypes.h), the finder with sd-bus.
+namespace platform {
+
+// A published top-level window: its id, caption, and when it was last
+// activated (CLOCK_MONOTONIC nanoseconds, comparable between processes).
+struct WindowInfo
+{
+    quint32 id = 0;
+    QString caption;
+    qint64 activatedNs = 0;
+};
+
+// A control a window offers for delivery.
+struct ControlInfo
+{
+    quint32 id = 0;
+    QString text;
+};
+
+using WindowInfoList = QList<WindowInfo>;
+using ControlInfoList = QList<ControlInfo>;
+
+// Bus names of publishers are this prefix followed by ".p" and the process id.
+inline const QString kWindowTextServicePrefix = QStringLiteral("local.WindowText");
+inline const QString kWindowTextObjectPath = QStringLiteral("/local/WindowText");
+inline const QString kWindowTextInterface = QStringLiteral("local.WindowText.Publisher");
+
+} // namespace platform
