@@ -20,6 +20,7 @@ struct HeldMessage
 // The state of the one connection attempt; the message handler is a plain function.
 std::vector<HeldMessage> heldMessages;
 QString connectingProgram;
+int statusWithoutSession = kNoGraphicalSessionStatus;
 
 QString describedVariable(const char *name)
 {
@@ -42,7 +43,7 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
     if (type == QtFatalMsg) {
         std::fputs(noSessionText().toUtf8().constData(), stderr);
         std::fflush(stderr);
-        std::_Exit(kNoGraphicalSessionStatus);
+        std::_Exit(statusWithoutSession);
     }
     heldMessages.push_back({type, QByteArray(context.category), text});
 }
@@ -66,9 +67,10 @@ void passOn(const HeldMessage &message)
 
 } // namespace
 
-std::unique_ptr<QApplication> openGraphicalSession(int &argc, char **argv, const QString &program)
+std::unique_ptr<QApplication> openGraphicalSession(int &argc, char **argv, const QString &program, int noSessionStatus)
 {
     connectingProgram = program;
+    statusWithoutSession = noSessionStatus;
     const QtMessageHandler previous = qInstallMessageHandler(holdOrGiveUp);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);

@@ -3,6 +3,7 @@
 
 #include "downloader/Application.h"
 
+#include "platform/GraphicalSession.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxProgram.h"
 
@@ -11,13 +12,18 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    applyApplicationNames();
-    const auto request = platform::boxRequest(QCoreApplication::arguments());
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const auto request = platform::boxRequest(arguments);
     if (!request) {
         std::fputs("zdk-box: only zdk starts this program\n", stderr);
         return 1;
     }
+    // zdk has already printed the message: without a display the run still
+    // ends with its own status.
+    const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("ZDK"), request->exitStatus);
+    applyApplicationNames();
     platform::MessageBox::show(request->message);
     return request->exitStatus;
 }

@@ -76,7 +76,8 @@ private slots:
     void programShowsItsBoxAsAWindow_data();
     void programShowsItsBoxAsAWindow();
     void oneErrorBoxAtATime();
-    void missingBoxProgramIsReported();
+    void noBoxStillEndsWithTheRunsStatus_data();
+    void noBoxStillEndsWithTheRunsStatus();
 
 private:
     ZdkCopy m_zdk;
@@ -105,7 +106,8 @@ void tst_ZdkBoxes::runLeavesItsBox_data()
     const QString refused = QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort());
 
     QTest::newRow("version") << QStringList{"ver"} << 200 << int(ExitStatus::Done) << 1 << information
-                             << "Informace o verzi" << "Verze: 1.0\nBuild: 0001";
+                             << "Informace o verzi"
+                             << "Verze: 1.0\nBuild: 0001";
     QTest::newRow("help") << QStringList{"help"} << 200 << int(ExitStatus::Done) << 1 << information << "Nápověda"
                           << "Seznam parametrů:\nver       Zobrazí informaci o verzi\nhelp     Zobrazí toto okno";
     QTest::newRow("warning") << QStringList{} << 200 << int(ExitStatus::Warning) << 1 << critical << "Upozornění"
@@ -115,10 +117,12 @@ void tst_ZdkBoxes::runLeavesItsBox_data()
     QTest::newRow("file error") << QStringList{"<server>/zaznam", "W", "<dir>/chybi/out.txt"} << 200
                                 << int(ExitStatus::OutputFailed) << 1 << critical << "ZDK"
                                 << "Záznam nelze zapsat do souboru „<dir>/chybi/out.txt“: ";
-    QTest::newRow("refused answer shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 404
-                                                  << int(ExitStatus::NotDelivered) << 0 << 0 << "" << "";
-    QTest::newRow("written file shows nothing") << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 200
-                                                << int(ExitStatus::Done) << 0 << 0 << "" << "";
+    QTest::newRow("refused answer shows nothing")
+        << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 404 << int(ExitStatus::NotDelivered) << 0 << 0 << ""
+        << "";
+    QTest::newRow("written file shows nothing")
+        << QStringList{"<server>/zaznam", "W", "<dir>/out.txt"} << 200 << int(ExitStatus::Done) << 0 << 0 << ""
+        << "";
 }
 
 void tst_ZdkBoxes::runLeavesItsBox()
@@ -246,22 +250,39 @@ void tst_ZdkBoxes::oneErrorBoxAtATime()
     QVERIFY(again.waitForFinished());
 }
 
-// A copy of zdk without its box program still ends with its status, and
-// says why no box came.
-void tst_ZdkBoxes::missingBoxProgramIsReported()
+void tst_ZdkBoxes::noBoxStillEndsWithTheRunsStatus_data()
 {
+    QTest::addColumn<bool>("boxProgram");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("no box program") << false << QByteArray() << QByteArray("ZDK: okno se zprávou nelze zobrazit: ");
+    QTest::newRow("no X server behind DISPLAY")
+        << true << QByteArray(":77") << QByteArray("ZDK: nebylo nalezeno žádné grafické prostředí (DISPLAY=„:77“");
+}
+
+// Without its box program, or with a display that cannot be reached, zdk
+// still ends with its status and says why no box came.
+void tst_ZdkBoxes::noBoxStillEndsWithTheRunsStatus()
+{
+    QFETCH(bool, boxProgram);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, why);
     QVERIFY(m_zdk.writeSettings({}));
-    QVERIFY(QFile::remove(m_zdk.filePath(QStringLiteral("zdk-box"))));
+    const QString box = m_zdk.filePath(QStringLiteral("zdk-box"));
+    if (!boxProgram)
+        QVERIFY(QFile::remove(box));
+    QProcessEnvironment environment = environmentWithDisplay();
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(display));
     const QString refused = QStringLiteral("http://127.0.0.1:%1/zaznam").arg(closedPort());
-    const ZdkRun run = runZdk(m_zdk, {refused}, environmentWithDisplay());
-    QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), m_zdk.filePath(QStringLiteral("zdk-box"))));
+    const ZdkRun run = runZdk(m_zdk, {refused}, environment);
+    if (!boxProgram)
+        QVERIFY(QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), box));
 
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, int(ExitStatus::FetchFailed));
     QVERIFY2(run.err.startsWith("ZDK: Záznam z " + refused.toUtf8()), run.err.constData());
-    QVERIFY2(run.err.contains("ZDK: okno se zprávou nelze zobrazit: " + m_zdk.filePath(QStringLiteral("zdk-box")).toUtf8()
-                              + ": "),
-             run.err.constData());
+    QVERIFY2(run.err.contains(why), run.err.constData());
 }
 
 QTEST_MAIN(tst_ZdkBoxes)
