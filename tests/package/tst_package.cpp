@@ -1,3 +1,4 @@
+#include "tests/support/Processes.h"
 #include "tests/support/TrayHost.h"
 
 #include <QCoreApplication>
@@ -41,17 +42,6 @@ void write(const QString &path, const QByteArray &contents)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
-}
-
-// Whether a program of that executable is running, looked up by its path.
-bool isRunning(const QString &program)
-{
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
-    for (const QString &pid : processes) {
-        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "platform/Timer.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFolder.h"
 #include "tests/support/DownloaderEnvironment.h"
+#include "tests/support/Processes.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TrayHost.h"
 #include "tests/support/WidgetTestMain.h"
@@ -18,21 +19,6 @@
 #include <QProcess>
 #include <QToolButton>
 #include <memory>
-
-namespace {
-
-// Whether a process of that program is running, looked up by its executable.
-bool isRunning(const QString &program)
-{
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
-    for (const QString &pid : processes) {
-        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // The whole road of a reading: the window starts the real downloader, which
 // fetches the record from a server on 127.0.0.1 and delivers it over the
