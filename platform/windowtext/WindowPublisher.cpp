@@ -34,6 +34,8 @@ WindowPublisher::WindowPublisher(QObject *parent) : QObject(parent)
         });
     m_busThread.setObjectName(QStringLiteral("WindowPublisher"));
     m_endpoint->moveToThread(&m_busThread);
+    // Deleted in its own thread, whose signals alone the bus relays.
+    connect(&m_busThread, &QThread::finished, m_endpoint, &QObject::deleteLater);
     m_busThread.start();
     QDBusConnection bus = QDBusConnection::sessionBus();
     m_published = bus.isConnected()
@@ -49,7 +51,6 @@ WindowPublisher::~WindowPublisher()
     bus.unregisterObject(kWindowTextObjectPath);
     m_busThread.quit();
     m_busThread.wait();
-    delete m_endpoint;
 }
 
 QString WindowPublisher::serviceName() const
