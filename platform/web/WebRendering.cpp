@@ -13,7 +13,6 @@ namespace {
 
 const char *const kGlIntegration = "QT_XCB_GL_INTEGRATION";
 bool g_software = false;
-bool g_setInEnvironment = false;
 
 bool hasGpuRenderNode(const QDir &folder)
 {
@@ -44,15 +43,14 @@ void WebRendering::choose(const QString &renderNodes)
     // Both halves: a window without OpenGL whose web view still asked for it
     // would crash at its first paint.
     qputenv(kGlIntegration, "none");
-    g_setInEnvironment = true;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void WebRendering::forgetInEnvironment()
 {
-    if (g_setInEnvironment)
+    // Chosen only where the user had set nothing: the variable is ours.
+    if (g_software)
         qunsetenv(kGlIntegration);
-    g_setInEnvironment = false;
 }
 
 bool WebRendering::isSoftware()
