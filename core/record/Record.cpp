@@ -1,0 +1,42 @@
+#include "core/record/Record.h"
+
+#include <algorithm>
+#include <array>
+
+namespace core {
+
+std::string extractField(std::string_view text, char separator, int n)
+{
+    if (n < 1)
+        return {};
+    std::string field;
+    int separators = 0;
+    for (const char c : text) {
+        if (c == separator) {
+            if (++separators == n)
+                break;
+        } else if (separators == n - 1) {
+            field += c;
+        }
+    }
+    return field;
+}
+
+std::string composeRecord(const RecordFields &fields)
+{
+    const std::array<const std::string *, 10> byNumber = {
+        &fields.station,    &fields.windDirection, &fields.windSpeed, nullptr,          &fields.cloudiness,
+        &fields.temperature, nullptr,              &fields.linkText,  &fields.forecast, &fields.linkAddress,
+    };
+    std::string record;
+    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+        if (i > 0)
+            record += '|';
+        if (byNumber[i])
+            std::copy_if(byNumber[i]->begin(), byNumber[i]->end(), std::back_inserter(record),
+                         [](char c) { return c != '|'; });
+    }
+    return record;
+}
+
+} // namespace core

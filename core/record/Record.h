@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The weather record: one line of '|'-separated fields, numbered from 1.
+namespace field {
+constexpr int kStation = 1;
+constexpr int kWindDirection = 2; // whole degrees, counter-clockwise from east
+constexpr int kWindSpeed = 3;     // m/s
+constexpr int kCloudiness = 5;    // Czech words
+constexpr int kTemperature = 6;   // whole degrees Celsius
+constexpr int kLinkText = 8;
+constexpr int kForecast = 9; // tomorrow's sentence
+constexpr int kLinkAddress = 10;
+} // namespace field
+
+// Field n (from 1) of a text split at the separator; empty past the last one
+// and for numbers below 1.
+std::string extractField(std::string_view text, char separator, int n);
+
+// What a record says; an empty member is an empty field.
+struct RecordFields
+{
+    std::string station;
+    std::string windDirection;
+    std::string windSpeed;
+    std::string cloudiness;
+    std::string temperature;
+    std::string linkText;
+    std::string forecast;
+    std::string linkAddress;
+};
+
+// The record's line, without a line end. A '|' in a text is removed, so that
+// no text can shift the fields after it.
+std::string composeRecord(const RecordFields &fields);
+
+} // namespace core
