@@ -8,6 +8,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/viewer/DownloaderRunsEnded.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -202,7 +203,8 @@ void tst_Settings::savedSettingsSurviveARestart()
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2 [Offline]"));
     QCOMPARE(control<QComboBox>(window, "stationCombo")->currentText(), QStringLiteral("Hřeben"));
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
-    QTest::qWait(200);
+    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 }
 
