@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds, then runs ovzdusak2 on the bundled demo station. On a machine with
-# no display it runs under a private X server for a few seconds and saves a
-# screenshot instead.
+# Builds what the demo runs, then runs ovzdusak2 on the bundled demo station.
+# On a machine with no display it runs under a private X server for a few
+# seconds and saves a screenshot instead.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" demo
 
 # A portable program folder: the program with its settings file, the
 # downloader with its box program and its zdk.ini, and the Data folder.
