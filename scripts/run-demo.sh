@@ -37,7 +37,7 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 shot=$build/demo-screenshot.png
-xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- bash -c '
+"$root/tests/support/run-on-xvfb.sh" --screen 1024x768x24 dbus-run-session -- bash -c '
     ./ovzdusak2 & program=$!
     sleep 8
     "$1" "$2"

@@ -21,7 +21,7 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME \
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
 status=0
-xvfb-run -a -s '-screen 0 1280x1024x24' \
+"$root/tests/support/run-on-xvfb.sh" \
     dbus-run-session -- \
     ctest --test-dir "$build" --output-on-failure -j2 "$@" || status=$?
 
