@@ -31,4 +31,9 @@ fi
 
 status=0
 DISPLAY=:$number "$@" || status=$?
+if ! kill -0 "$server" 2>/dev/null; then
+    echo "run-on-xvfb: the X server :$number ended before the command did:" >&2
+    cat "$work/log" >&2
+    [ "$status" -ne 0 ] || status=1
+fi
 exit "$status"
