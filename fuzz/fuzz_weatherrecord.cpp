@@ -4,7 +4,7 @@
 #include "FuzzInput.h"
 
 #include "platform/IntegerText.h"
-#include "viewer/WeatherRecord.h"
+#include "viewer/reading/WeatherRecord.h"
 
 #include <QStringList>
 #include <climits>

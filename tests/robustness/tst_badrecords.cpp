@@ -1,5 +1,5 @@
-#include "viewer/MainWindow.h"
-#include "viewer/TextFit.h"
+#include "viewer/window/MainWindow.h"
+#include "viewer/window/TextFit.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"

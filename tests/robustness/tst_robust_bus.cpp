@@ -1,4 +1,4 @@
-#include "viewer/MainWindow.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/Limits.h"
 #include "platform/ProfileFile.h"
