@@ -7,6 +7,14 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+constexpr int kHalfSector = 8;
+constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
+constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
+
+} // namespace
+
 QString withoutLineEnd(const QString &record)
 {
     qsizetype end = record.size();
@@ -32,17 +40,49 @@ QString extractField(const QString &text, QChar separator, int n)
     return field;
 }
 
-std::optional<int> temperatureValue(const QString &field)
+WeatherRecord::WeatherRecord(const QString &record)
+{
+    const auto field = [&record](int n) { return extractField(record, u'|', n); };
+    station = field(1);
+    windDirection = field(2);
+    windSpeed = field(3);
+    cloudiness = field(5);
+    temperature = field(6);
+    linkText = field(8);
+    forecast = field(9);
+    linkAddress = field(10);
+}
+
+QString WeatherRecord::windText() const
+{
+    return windDirection + QStringLiteral("° (") + windSpeed + QStringLiteral("m/s)");
+}
+
+QString WeatherRecord::trayHint(const QString &moment) const
+{
+    return QStringLiteral("Ovzdušák ") + station + u'\n' + cloudiness + QStringLiteral(", vítr ") + windText() + u'\n'
+        + moment;
+}
+
+std::optional<double> measuredValue(const QString &field)
 {
     if (const auto whole = platform::tryStrToInt(field))
-        return whole;
+        return *whole;
     static const QRegularExpression decimal(QStringLiteral("\\A *[+-]?\\d+([.,]\\d+)?\\z"));
     if (!decimal.match(field).hasMatch())
         return std::nullopt;
     bool ok = false;
     const double value = QString(field).replace(u',', u'.').trimmed().toDouble(&ok);
-    const double rounded = std::round(value);
-    if (!ok || rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<int> temperatureValue(const QString &field)
+{
+    const auto value = measuredValue(field);
+    if (!value)
+        return std::nullopt;
+    const double rounded = std::round(*value);
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(rounded);
 }
@@ -58,6 +98,14 @@ int thermometerPicture(int celsius)
     if (celsius >= -10)
         return 1;
     return 0;
+}
+
+std::optional<std::pair<int, int>> windSector(const QString &direction)
+{
+    const auto degrees = platform::tryStrToInt(direction);
+    if (!degrees || *degrees <= kMinDirection || *degrees >= kMaxDirection)
+        return std::nullopt;
+    return std::pair(*degrees - kHalfSector, *degrees + kHalfSector);
 }
 
 bool isWebAddress(const QString &address)

@@ -134,7 +134,7 @@ private:
     void showReading(QLabel *value, const QString &text);
     void showStationName(const QString &name);
     void showTemperature(const QString &field);
-    void showWind(const QString &wind, const QString &direction);
+    void showWind(const QString &wind, std::optional<std::pair<int, int>> sector);
     void finishRecord();
     void onStatusBarHover(int x);
     void onStatusBarPressed(int x);

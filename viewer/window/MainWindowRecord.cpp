@@ -8,7 +8,6 @@
 
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
-#include "platform/IntegerText.h"
 #include "platform/Pie.h"
 #include "platform/Shell.h"
 #include "platform/StatusBar.h"
@@ -20,14 +19,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <limits>
 
 namespace {
 
 const QString kReady = QStringLiteral("Pocasi");
-constexpr int kHalfSector = 8;
-constexpr int kMinDirection = std::numeric_limits<int>::min() + kHalfSector - 1;
-constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 } // namespace
 
@@ -35,26 +30,24 @@ void MainWindow::onRecordReceived()
 {
     if (m_recordEdit->text() == kReady)
         return;
-    const QString record = withoutLineEnd(m_recordEdit->text());
-    const auto field = [&record](int n) { return extractField(record, u'|', n); };
+    const QString text = withoutLineEnd(m_recordEdit->text());
+    const WeatherRecord record(text);
 
     m_statusBar->setPanelText(1, platform::nowText());
-    if (!field(6).isEmpty())
-        showTemperature(field(6));
-    showStationName(field(1));
-    const QString wind = field(2) + QStringLiteral("° (") + field(3) + QStringLiteral("m/s)");
-    showWind(wind, field(2));
-    showReading(m_cloudinessLabel, field(5));
+    if (!record.temperature.isEmpty())
+        showTemperature(record.temperature);
+    showStationName(record.station);
+    showWind(record.windText(), windSector(record.windDirection));
+    showReading(m_cloudinessLabel, record.cloudiness);
     // From the whole texts: a label may show its text shortened.
-    const QString hint = QStringLiteral("Ovzdušák ") + field(1) + u'\n' + field(5) + QStringLiteral(", vítr ") + wind
-        + u'\n' + platform::nowText();
-    m_forecast = field(9);
+    const QString hint = record.trayHint(platform::nowText());
+    m_forecast = record.forecast;
     alignControls();
-    m_statusBar->setPanelText(2, field(8));
-    m_linkAddress = field(10);
+    m_statusBar->setPanelText(2, record.linkText);
+    m_linkAddress = record.linkAddress;
     m_readingStatus.recordArrived(hint);
     finishRecord();
-    keepInHistory(record);
+    keepInHistory(text);
 }
 
 // The edit is ready for the next delivery, and the update cycle runs again.
@@ -71,15 +64,13 @@ void MainWindow::finishRecord()
     showReadingState();
 }
 
-void MainWindow::showWind(const QString &wind, const QString &direction)
+void MainWindow::showWind(const QString &wind, std::optional<std::pair<int, int>> sector)
 {
     showReading(m_windLabel, wind);
     m_windPie->setAccessibleDescription(wind);
     m_windPie->setVisible(true);
-    const auto degrees = platform::tryStrToInt(direction);
-    // A direction whose sector would leave the integer range counts as no number.
-    if (degrees && *degrees > kMinDirection && *degrees < kMaxDirection)
-        m_windPie->setAngles(*degrees - kHalfSector, *degrees + kHalfSector);
+    if (sector)
+        m_windPie->setAngles(sector->first, sector->second);
     else
         m_windPie->setVisible(false);
 }
