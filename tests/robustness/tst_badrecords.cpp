@@ -1,5 +1,6 @@
 #include "viewer/window/MainWindow.h"
 #include "viewer/window/TextFit.h"
+#include "viewer/display/Footer.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
@@ -119,7 +120,7 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(wholeText(control<QToolButton>(window, "updateButton")), station);
-    QCOMPARE(window->linkAddress(), link);
+    QCOMPARE(part<Footer>(window)->linkAddress(), link);
 
     // Painting the whole window with the new texts must not crash either.
     QVERIFY(!window->grab().isNull());

@@ -8,13 +8,13 @@
 // it is stale.
 enum class Freshness { Current, Stale };
 
-// m_warmTrayPictures: tray pictures showing n °C for n = 0..41, 16 x 16.
+// Tray pictures showing n °C for n = 0..41, 16 x 16.
 platform::ImageList makeWarmTrayPictures(Freshness freshness = Freshness::Current);
-// m_frostTrayPictures: tray pictures showing -n °C at index n (n = 0..31), 16 x 16.
+// Tray pictures showing -n °C at index n (n = 0..31), 16 x 16.
 platform::ImageList makeFrostTrayPictures(Freshness freshness = Freshness::Current);
-// m_menuPictures: menu pictures, 16 x 16: 0 settings, 1 exit, 2 contents, 3 index, 4 portal.
+// Menu pictures, 16 x 16: 0 settings, 1 exit, 2 contents, 3 index, 4 portal.
 platform::ImageList makeMenuPictures();
-// m_thermometerPictures: thermometer pictures, 33 x 81, 0 an empty column up to 8 a full one.
+// Thermometer pictures, 33 x 81, 0 an empty column up to 8 a full one.
 platform::ImageList makeThermometerPictures();
 
 // A tray picture of any temperature, for readings outside the two tray sets.

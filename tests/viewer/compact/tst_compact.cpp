@@ -1,4 +1,5 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/compact/CompactMode.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
@@ -110,7 +111,7 @@ void tst_Compact::hoverMakesOpaqueUntilTheTenthTick()
 {
     MainWindow *window = m_window.get();
     control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("100"));
-    window->toggleCompactMode();
+    part<CompactMode>(window)->toggle();
     ticks(3);
     hover();
     QCOMPARE(window->windowOpacity(), 1.0);
@@ -139,14 +140,14 @@ void tst_Compact::hoverInTheNormalLayoutChangesNothing()
     // Without a hover the restore falls on tick 10, invisibly.
     ticks(5);
     QCOMPARE(window->windowOpacity(), 1.0);
-    window->toggleCompactMode();
+    part<CompactMode>(window)->toggle();
     QCOMPARE(qRound(window->windowOpacity() * 255), 100);
 }
 
 void tst_Compact::opacityTakesTheLowestEightBits()
 {
     control<QLineEdit>(m_window, "opacityEdit")->setText(QStringLiteral("300"));
-    m_window->toggleCompactMode();
+    part<CompactMode>(m_window)->toggle();
     QCOMPARE(qRound(m_window->windowOpacity() * 255), 300 & 0xFF);
 }
 
@@ -154,8 +155,8 @@ void tst_Compact::invalidOpacityShowsTheErrorAfterTheOtherSteps()
 {
     MainWindow *window = m_window.get();
     control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("50"));
-    window->toggleCompactMode();
-    window->toggleCompactMode();
+    part<CompactMode>(window)->toggle();
+    part<CompactMode>(window)->toggle();
     control<QLineEdit>(window, "opacityEdit")->setText(QStringLiteral("půl"));
     ModalAnswerer answerer;
     control<QAction>(window, "compactModeAction")->trigger();

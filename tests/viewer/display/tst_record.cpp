@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <limits>
 

@@ -1,5 +1,6 @@
 #include "viewer/history/HistoryStore.h"
 #include "viewer/window/MainWindow.h"
+#include "viewer/page/PageView.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
@@ -108,7 +109,7 @@ void tst_History::graphShowsTheKeptRecordsAndFollowsThePageTimer()
     // The page timer reloads it like any page, drawn anew from the history.
     deliver(QStringLiteral("Kopec|250|5||jasno|7"));
     loaded.clear();
-    m_window->onPageRefreshTick();
+    part<PageView>(m_window)->onRefreshTick();
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
     text = pageText();
     QVERIFY2(text.contains(QStringLiteral("nyní 7 °C")), qPrintable(text));

@@ -1,4 +1,6 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/compact/CompactMode.h"
+#include "viewer/page/PageView.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
@@ -172,7 +174,7 @@ void tst_WebView::refreshReloadsFromTheServer()
     control<QToolButton>(window, "pageRefreshButton")->click();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
     QTRY_COMPARE(loads.size(), 1);
-    window->onPageRefreshTick();
+    part<PageView>(window)->onRefreshTick();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
     QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
 }
@@ -189,7 +191,7 @@ void tst_WebView::offlineNavigatesButNeverRefreshes()
     QVERIFY(web->hasEngineView());
     QSignalSpy requests(web, &platform::WebBrowser::loadRequested);
     control<QToolButton>(window, "pageRefreshButton")->click();
-    window->onPageRefreshTick();
+    part<PageView>(window)->onRefreshTick();
     QCOMPARE(requests.size(), 0);
     QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
 }
@@ -199,7 +201,7 @@ void tst_WebView::noPeriodicRefreshStopsAfterOneLastRefresh()
     MainWindow *window = start("PocWebCam=1\n", "StartOvz=0\nNeaktPWC=1\n");
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
     QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
-    window->onPageRefreshTick();
+    part<PageView>(window)->onRefreshTick();
     QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
     // The button still refreshes.
@@ -292,18 +294,18 @@ void tst_WebView::engineOnlyWhileThePageCanBeSeen()
     else if (way == u"tray")
         window->hide();
     else
-        window->toggleCompactMode();
+        part<CompactMode>(window)->toggle();
     QTRY_VERIFY(!web->hasEngineView());
     QTRY_COMPARE(pageRenderers(), 0);
     QCOMPARE(web->currentAddress(), m_server->url(QStringLiteral("/predpoved")));
-    window->onPageRefreshTick();
+    part<PageView>(window)->onRefreshTick();
 
     if (way == u"minimised")
         window->showNormal();
     else if (way == u"tray")
         control<QAction>(window, "trayRestoreAction")->trigger();
     else
-        window->toggleCompactMode();
+        part<CompactMode>(window)->toggle();
     QTRY_VERIFY(web->hasEngineView());
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 2);
     QCOMPARE(web->currentAddress(), m_server->url(QStringLiteral("/predpoved")));

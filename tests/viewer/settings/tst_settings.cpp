@@ -1,4 +1,5 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/update/UpdateCycle.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
@@ -182,7 +183,7 @@ void tst_Settings::listFiles()
     for (int i = 0; i < control<QComboBox>(window, "stationCombo")->count(); ++i)
         shown.append(control<QComboBox>(window, "stationCombo")->itemText(i));
     QCOMPARE(shown, names);
-    QCOMPARE(window->stationParameters(), QString());
+    QCOMPARE(part<UpdateCycle>(window)->stationParameters(), QString());
 }
 
 void tst_Settings::savedSettingsSurviveARestart()
@@ -203,7 +204,7 @@ void tst_Settings::savedSettingsSurviveARestart()
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2 [Offline]"));
     QCOMPARE(control<QComboBox>(window, "stationCombo")->currentText(), QStringLiteral("Hřeben"));
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
-    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
     QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 }

@@ -1,5 +1,6 @@
 #include "viewer/window/MainWindow.h"
 #include "viewer/program/PictureSets.h"
+#include "viewer/update/UpdateCycle.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/windowtext/WindowPublisher.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <memory>
 
@@ -104,7 +106,7 @@ void tst_Recovery::retriesUntilTheStationIsBack()
     // The station refuses: the downloader ends with a failure, the cycle goes
     // on, and a retry comes after a minute, then after two.
     QTRY_VERIFY_WITH_TIMEOUT(toolTip().startsWith(QStringLiteral("Ovzdušák2\nAktualizace se nezdařila (")), 20000);
-    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
     QVERIFY(retryTimer()->isActive());
     QCOMPARE(retryTimer()->interval(), 60000);
     retryTimer()->start(0);
@@ -158,7 +160,7 @@ void tst_Recovery::wakingStartsAnUpdate()
     const int atStart = offline ? 0 : 1;
     QTRY_COMPARE(m_folder->recordedStarts().size(), atStart);
     control<QLineEdit>(window, "recordEdit")->setText(QString::fromUtf8(kRecord));
-    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
 
     // Once a call of ours after the signal has come back, the signal has
     // been handled, and the update action has run or not.
@@ -166,7 +168,7 @@ void tst_Recovery::wakingStartsAnUpdate()
     QVERIFY(m_systemBus.sendPrepareForSleep(false));
     QVERIFY(QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")));
     QCoreApplication::processEvents();
-    QCOMPARE(window->isWaitingForRecord(), !offline);
+    QCOMPARE(part<UpdateCycle>(window)->isWaitingForRecord(), !offline);
     QTRY_COMPARE(m_folder->recordedStarts().size(), offline ? 0 : 2);
 }
 

@@ -1,4 +1,5 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/update/UpdateCycle.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -171,7 +173,7 @@ void tst_UpdateCycle::periodicUpdate()
             QVERIFY2(control<QToolButton>(window, "updateButton")->isEnabled(), qPrintable(QString::number(tick)));
         }
     }
-    QCOMPARE(window->tickCount(), 150);
+    QCOMPARE(part<UpdateCycle>(window)->tickCount(), 150);
     QCOMPARE(answerer.boxes().size(), 0);
     QTRY_COMPARE(m_folder->recordedStarts().size(), 1 + (firstUpdateTick ? 150 / firstUpdateTick : 0));
 }
@@ -217,7 +219,7 @@ void tst_UpdateCycle::ageIsTheRealTimeSinceTheRecord()
     QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
     clock.advanceSeconds(322);
     QTRY_COMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("342"));
-    QCOMPARE(window->tickCount(), 1);
+    QCOMPARE(part<UpdateCycle>(window)->tickCount(), 1);
 }
 
 void tst_UpdateCycle::updateActionWaits()
@@ -228,12 +230,12 @@ void tst_UpdateCycle::updateActionWaits()
     control<QAction>(window, "updateAction")->trigger();
     QVERIFY(!control<QToolButton>(window, "updateButton")->isEnabled());
     QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
-    QVERIFY(window->isWaitingForRecord());
+    QVERIFY(part<UpdateCycle>(window)->isWaitingForRecord());
     // The menu items still work while waiting: each starts one more download.
     control<QAction>(window, "trayUpdateAction")->trigger();
     QTRY_COMPARE(m_folder->recordedStarts().size(), 3);
     deliverRecord();
-    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
 }
 
@@ -246,10 +248,10 @@ void tst_UpdateCycle::offlineStartsNothing()
     control<QAction>(window, "trayUpdateAction")->trigger();
     control<QComboBox>(window, "stationCombo")->setCurrentIndex(1);
     emit control<QComboBox>(window, "stationCombo")->activated(1);
-    QCOMPARE(window->stationParameters(), QStringLiteral("http://127.0.0.1:9/udoli W \"/tmp/a b.txt\""));
+    QCOMPARE(part<UpdateCycle>(window)->stationParameters(), QStringLiteral("http://127.0.0.1:9/udoli W \"/tmp/a b.txt\""));
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("před"));
-    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
     QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 
@@ -282,11 +284,11 @@ void tst_UpdateCycle::offlineSwitchesTheTimersAndCaption()
 void tst_UpdateCycle::waitingGivesUpAfterATime()
 {
     MainWindow *window = start("[Obecne]\nStartOvz=0\n");
-    QVERIFY(window->isWaitingForRecord());
+    QVERIFY(part<UpdateCycle>(window)->isWaitingForRecord());
     auto *wait = window->findChild<QTimer *>(QStringLiteral("recordWait"));
     QVERIFY(wait);
-    QCOMPARE(wait->interval(), MainWindow::kRecordWaitMs);
-    QCOMPARE(MainWindow::kRecordWaitMs, 90000);
+    QCOMPARE(wait->interval(), UpdateCycle::kRecordWaitMs);
+    QCOMPARE(UpdateCycle::kRecordWaitMs, 90000);
     control<QLabel>(window, "ageLabel")->setText(QStringLiteral("12"));
 
     wait->start(1);

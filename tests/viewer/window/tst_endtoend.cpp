@@ -1,4 +1,5 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/update/UpdateCycle.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/Timer.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <memory>
 
@@ -108,7 +110,7 @@ void tst_EndToEnd::startUpFetchesAndShows()
     MainWindow *window = start(general);
     QVERIFY(m_publisher->isPublished());
     if (launches == 0) {
-        QVERIFY(!window->isWaitingForRecord());
+        QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
         QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
         QVERIFY(downloadersEnded(window));
         QCOMPARE(fetches(), 0);
@@ -117,7 +119,7 @@ void tst_EndToEnd::startUpFetchesAndShows()
     }
     QTRY_COMPARE_WITH_TIMEOUT(fetches(), launches, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Kopec"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isWaitingForRecord(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!part<UpdateCycle>(window)->isWaitingForRecord(), 20000);
     QCOMPARE(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("-3°C"));
     QCOMPARE(control<QLabel>(window, "windLabel")->text(), QStringLiteral("270° (3m/s)"));
     QCOMPARE(control<QLineEdit>(window, "recordEdit")->text(), QStringLiteral("Pocasi"));
@@ -129,7 +131,7 @@ void tst_EndToEnd::periodicUpdateBringsTheNextRecord()
 {
     MainWindow *window = start("StartOvz=0\n");
     QTRY_COMPARE_WITH_TIMEOUT(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Kopec"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isWaitingForRecord(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!part<UpdateCycle>(window)->isWaitingForRecord(), 20000);
     m_server->route(QStringLiteral("/zaznam"), 200, QStringLiteral("Kopec|90|1||jasno|4").toUtf8(), "text/plain; charset=utf-8");
     control<QLineEdit>(window, "updateIntervalEdit")->setText(QStringLiteral("1"));
     for (int tick = 0; tick < 60; ++tick)

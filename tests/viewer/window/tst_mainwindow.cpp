@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <memory>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "viewer/window/MainWindow.h"
+#include "viewer/compact/CompactMode.h"
 
 #include "platform/ProfileFile.h"
 #include "tests/support/Controls.h"
@@ -123,10 +124,10 @@ void tst_Wayland::compactModeShowsTheReadings()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nedovoluje programům držet okno vždy navrchu$")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nedovoluje programům průsvitná okna")));
     ModalAnswerer answerer;
-    window.toggleCompactMode();
+    part<CompactMode>(&window)->toggle();
     QTRY_COMPARE_WITH_TIMEOUT(differenceOnScreen(&window), QString(), 15000);
     QCOMPARE(window.frameGeometry().size(), QSize(182, 125));
-    window.toggleCompactMode();
+    part<CompactMode>(&window)->toggle();
     QTRY_COMPARE_WITH_TIMEOUT(differenceOnScreen(&window), QString(), 15000);
     QCOMPARE(window.frameGeometry().size(), QSize(459, 465));
     QVERIFY(answerer.boxes().isEmpty());

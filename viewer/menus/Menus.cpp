@@ -1,0 +1,112 @@
+#include "viewer/menus/Menus.h"
+
+#include "viewer/about/AboutDialog.h"
+#include "viewer/program/Endpoints.h"
+#include "viewer/program/PictureSets.h"
+#include "viewer/window/NamedControls.h"
+
+#include "platform/HandlerGuard.h"
+#include "platform/ProgramLayout.h"
+#include "platform/Shell.h"
+#include "platform/WindowShortcutsFirst.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+QAction *item(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut = {})
+{
+    QAction *action = named(menu->addAction(text), name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QUrl helpFile(const char *name)
+{
+    return QUrl::fromLocalFile(platform::ProgramLayout::current().helpFolder() + u'/' + QLatin1String(name));
+}
+
+} // namespace
+
+Menus::Menus(QMainWindow *window, QAction *compactModeSwitch) : QObject(window)
+{
+    const platform::ImageList pictures = makeMenuPictures();
+    createProgramMenu(window, compactModeSwitch, pictures);
+    createHelpMenu(window, pictures);
+}
+
+void Menus::createProgramMenu(QMainWindow *window, QAction *compactModeSwitch, const platform::ImageList &pictures)
+{
+    m_programMenu = named(window->menuBar()->addMenu(QStringLiteral("Program")), "Program1");
+    QAction *update = item(m_programMenu, "updateAction", QStringLiteral("Aktualizovat ovzdušák"), Qt::Key_F5);
+    QFont bold = update->font();
+    bold.setBold(true);
+    update->setFont(bold);
+    QAction *forecast = item(m_programMenu, "forecastPageAction", QStringLiteral("Předpověď počasí"));
+    QAction *graph = item(m_programMenu, "temperatureGraphAction", QStringLiteral("Graf teplot"));
+    QAction *export_ = item(m_programMenu, "exportHistoryAction", QStringLiteral("Uložit historii jako CSV…"));
+    QAction *map = item(m_programMenu, "stationMapAction", QStringLiteral("Mapa ovzdušáků"));
+    QAction *records = item(m_programMenu, "temperatureRecordsAction", QStringLiteral("Teplotní rekordy"));
+    m_programMenu->addSeparator();
+    m_programMenu->addAction(compactModeSwitch);
+    QAction *settings = item(m_programMenu, "settingsAction", QStringLiteral("Nastavení"), Qt::Key_F8);
+    settings->setIcon(pictures.icon(0));
+    m_programMenu->addSeparator();
+    QAction *quit = item(m_programMenu, "quitAction", QStringLiteral("Konec"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setIcon(pictures.icon(1));
+
+    connect(update, &QAction::triggered, this, &Menus::updateRequested);
+    openInPageView(forecast, kForecastPath);
+    connect(graph, &QAction::triggered, this, &Menus::graphRequested);
+    connect(export_, &QAction::triggered, this, &Menus::exportRequested);
+    openInPageView(map, kStationMapPath);
+    openInPageView(records, kRecordsPath);
+    connect(settings, &QAction::triggered, this, &Menus::settingsRequested);
+    connect(quit, &QAction::triggered, this, &Menus::quitRequested);
+}
+
+// On this desktop the help menu stays the last item of the menu bar, where
+// users look for it; menu bars here have no right-justified items.
+void Menus::createHelpMenu(QMainWindow *window, const platform::ImageList &pictures)
+{
+    m_helpMenu = named(window->menuBar()->addMenu(QStringLiteral("Nápověda")), "Napoveda1");
+    QAction *contents = item(m_helpMenu, "helpContentsAction", QStringLiteral("Obsah"), Qt::Key_F1);
+    contents->setIcon(pictures.icon(2));
+    QAction *index = item(m_helpMenu, "helpIndexAction", QStringLiteral("Rejstřík"));
+    index->setIcon(pictures.icon(3));
+    QAction *manual = item(m_helpMenu, "onlineManualAction", QStringLiteral("Internetový manuál"),
+                           QKeySequence(Qt::CTRL | Qt::Key_F1));
+    m_helpMenu->addSeparator();
+    QAction *portal = item(m_helpMenu, "portalAction", QStringLiteral("Multiportál Zumix"));
+    portal->setIcon(pictures.icon(4));
+    QAction *homepage = item(m_helpMenu, "homepageAction", QStringLiteral("Homepage Ovzdušáku"));
+    m_helpMenu->addSeparator();
+    QAction *thanks = item(m_helpMenu, "thanksAction", QStringLiteral("Poděkování"));
+    QAction *onlineStations = item(m_helpMenu, "onlineStationsAction", QStringLiteral("Online ovzdušáky"));
+    QAction *about =
+        item(m_helpMenu, "aboutAction", QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A));
+    new platform::WindowShortcutsFirst(window, {about->shortcut()});
+    m_aboutDialog = named(new AboutDialog(window), "aboutDialog");
+
+    openWithDesktop(contents, [] { return helpFile("index.html"); });
+    openWithDesktop(index, [] { return helpFile("rejstrik.html"); });
+    openInPageView(manual, kManualPath);
+    openWithDesktop(portal, [] { return QUrl(siteAddress(kPortalSite, kRootPath)); });
+    openWithDesktop(homepage, [] { return QUrl(authorAddress(kHomepagePath)); });
+    openInPageView(thanks, kThanksPath);
+    openInPageView(onlineStations, kOnlineStationsPath);
+    connect(about, &QAction::triggered, this, platform::guarded([this] { m_aboutDialog->exec(); }));
+}
+
+void Menus::openInPageView(QAction *item, const char *path)
+{
+    connect(item, &QAction::triggered, this, [this, path] { emit pageRequested(authorAddress(path)); });
+}
+
+void Menus::openWithDesktop(QAction *item, std::function<QUrl()> target)
+{
+    connect(item, &QAction::triggered, this, platform::guarded([target] { platform::shellOpen(target()); }));
+}
