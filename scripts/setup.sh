@@ -10,7 +10,7 @@ packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libsm-dev libcurl4-openssl-dev
           libsystemd-dev ca-certificates xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer qt6ct openbox
           weston qt6-wayland librsvg2-bin scdoc dpkg-dev file lintian desktop-file-utils appstream
-          libglib2.0-bin sqlite3)
+          libglib2.0-bin sqlite3 libsimdjson-dev)
 
 missing=()
 for package in "${packages[@]}"; do
