@@ -1,6 +1,7 @@
 #include "core/weather/Json.h"
 
 #include <cmath>
+#include <string>
 
 namespace core::weather::json {
 
@@ -10,9 +11,19 @@ std::optional<Element> parse(std::string_view text)
         return std::nullopt;
     // One parser per thread keeps its buffers from one document to the next.
     thread_local simdjson::dom::parser parser(kLargestDocument);
+    // The kind of an answer is told from its parsed members, and then the
+    // same answer is read: the second parse is skipped. Comparing the text
+    // costs a few percent of parsing it.
+    thread_local std::string lastText;
+    thread_local std::optional<Element> lastRoot;
+    if (lastRoot && text == lastText)
+        return lastRoot;
+    lastRoot.reset();
     Element root;
     if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;
+    lastText.assign(text);
+    lastRoot = root;
     return root;
 }
 

@@ -19,8 +19,8 @@ using Array = simdjson::dom::array;
 // values is about 200 KB); a larger body is not parsed.
 constexpr std::size_t kLargestDocument = 8 * 1024 * 1024;
 
-// A parsed document; it lives as long as this object and is replaced by the
-// next parse on the same thread.
+// A parsed document; it stays valid until another text is parsed on the
+// same thread.
 std::optional<Element> parse(std::string_view text);
 
 std::optional<Element> member(std::optional<Element> object, std::string_view key);

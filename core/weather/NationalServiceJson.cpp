@@ -119,20 +119,15 @@ Observation readTenMinuteJson(std::string_view text)
             if (const auto id = json::text(station))
                 read.stationCode = printableText(*id, kLongestText);
         }
-        const auto name = json::text(element);
+        const auto name = json::text(element).value_or("");
+        Latest *latest = name == "T" ? &temperature : name == "F" ? &speed : name == "D" ? &direction : nullptr;
+        if (!latest)
+            continue; // most rows: the other elements are not read
         const auto at = json::text(time);
         const auto number = json::number(value);
-        if (!name || !at || !number)
-            continue;
-        const auto utc = utcFromIsoText(*at);
-        if (!utc)
-            continue;
-        if (*name == "T")
-            temperature.offer(*utc, *number);
-        else if (*name == "F")
-            speed.offer(*utc, *number);
-        else if (*name == "D")
-            direction.offer(*utc, *number);
+        const auto utc = at ? utcFromIsoText(*at) : std::nullopt;
+        if (number && utc)
+            latest->offer(*utc, *number);
     }
     read.temperatureCelsius = plausibleCelsius(temperature.value);
     read.windSpeedMetresPerSecond = plausibleWindSpeed(speed.value);

@@ -28,6 +28,7 @@ private slots:
     void takesEachElementsLatestNumber_data();
     void takesEachElementsLatestNumber();
     void readsTheStationList();
+    void readsEachDocumentAnew();
 };
 
 void tst_WeatherNational::readsADayOfValues()
@@ -135,6 +136,17 @@ void tst_WeatherNational::readsTheStationList()
     // The ten-minute reader does not take a station list for values, nor the other way round.
     QVERIFY(!readTenMinuteJson(fixture("national/meta1-20240115.json")).measuresAnything());
     QVERIFY(core::weather::readStationListJson(fixture("national/10m-0-20000-0-11406-20240115.json")).empty());
+}
+
+void tst_WeatherNational::readsEachDocumentAnew()
+{
+    // Two answers of the same length, one after the other, in one buffer.
+    std::string answer = table(kHeader, R"(["X","T","2024-01-15T12:00:00Z",1.5,"",5.0])").toStdString();
+    QCOMPARE(shown(readTenMinuteJson(answer).temperatureCelsius), "1.50");
+    answer.replace(answer.find("1.5"), 3, "7.5");
+    QCOMPARE(shown(readTenMinuteJson(answer).temperatureCelsius), "7.50");
+    answer.replace(answer.find("7.5"), 3, "7.x");
+    QCOMPARE(shown(readTenMinuteJson(answer).temperatureCelsius), "none");
 }
 
 QTEST_APPLESS_MAIN(tst_WeatherNational)
