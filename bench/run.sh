@@ -22,7 +22,7 @@ if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     trap 'rm -rf "$runtime"' EXIT
     export XDG_RUNTIME_DIR=$runtime OVZ_BENCH_INSIDE=1
     [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-    xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
+    "$root/tests/support/run-on-xvfb.sh" dbus-run-session -- "$0" "$@"
     exit
 fi
 

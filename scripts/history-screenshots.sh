@@ -20,7 +20,7 @@ if [ -z "${OVZ_SHOTS_INSIDE:-}" ]; then
     trap 'rm -rf "$runtime"' EXIT
     export XDG_RUNTIME_DIR=$runtime OVZ_SHOTS_INSIDE=1
     [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-    xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- "$0" "$@"
+    "$root/tests/support/run-on-xvfb.sh" --screen 1024x768x24 dbus-run-session -- "$0" "$@"
     exit
 fi
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds, then runs ovzdusak2 on the bundled demo station. On a machine with
-# no display it runs under a private X server for a few seconds and saves a
-# screenshot instead.
+# Builds what the demo runs, then runs ovzdusak2 on the bundled demo station.
+# On a machine with no display it runs under a private X server for a few
+# seconds and saves a screenshot instead.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" demo
 
 # A portable program folder: the program with its settings file, the
 # downloader with its box program and its zdk.ini, and the Data folder.
@@ -37,7 +37,7 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 shot=$build/demo-screenshot.png
-xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- bash -c '
+"$root/tests/support/run-on-xvfb.sh" --screen 1024x768x24 dbus-run-session -- bash -c '
     ./ovzdusak2 & program=$!
     sleep 8
     "$1" "$2"

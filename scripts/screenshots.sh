@@ -29,7 +29,7 @@ export XDG_RUNTIME_DIR=$work
 shots() {
     local prefix=$1
     shift
-    env "$@" xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$bin/window-shots" "$address" "$out/$prefix"
+    env "$@" "$root/tests/support/run-on-xvfb.sh" dbus-run-session -- "$bin/window-shots" "$address" "$out/$prefix"
 }
 shots "" LC_ALL=cs_CZ.UTF-8
 shots dark- LC_ALL=cs_CZ.UTF-8 XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, then configures and builds.
+#   scripts/setup.sh        everything: programs, tests, benchmarks, tools
+#   scripts/setup.sh demo   what the demo runs: the two programs, zdk-box and
+#                           the demo station (and the screenshot tool for a
+#                           machine without a display)
 # The build folder is $BUILD_DIR, or build/ in the checkout.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+what=${1:-all}
 
+# Building and running the programs.
 packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
-          qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libsm-dev libcurl4-openssl-dev
-          libsystemd-dev ca-certificates xvfb xauth x11-utils dbus dbus-x11 xclip tinyproxy trayer qt6ct openbox
-          weston qt6-wayland librsvg2-bin scdoc dpkg-dev file lintian desktop-file-utils appstream
-          libglib2.0-bin sqlite3 libsimdjson-dev)
+          qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libcurl4-openssl-dev
+          libsystemd-dev ca-certificates librsvg2-bin xclip dbus xvfb libsimdjson-dev)
+# Tests, benchmarks, the package and its checks.
+if [ "$what" != demo ]; then
+    packages+=(libsm-dev x11-utils dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
+               scdoc dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin sqlite3)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -29,5 +38,10 @@ fi
 launcher=()
 # Several checkouts share compiled objects where ccache is installed.
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ "$what" = demo ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON "${launcher[@]}" >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target ovzdusak2 zdk zdk-box demo-station screenshot
+else
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=OFF "${launcher[@]}" >/dev/null
+    cmake --build "$build" -j"$(nproc)"
+fi

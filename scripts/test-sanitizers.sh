@@ -10,7 +10,7 @@ cd "$root"
 
 # setup.sh installs the packages, but also builds build/: only call it when
 # something is missing.
-for tool in cmake xvfb-run dbus-run-session; do
+for tool in cmake Xvfb dbus-run-session; do
     command -v "$tool" >/dev/null || { "$root/scripts/setup.sh"; break; }
 done
 
@@ -32,7 +32,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 session() {
-    xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$@"
+    "$root/tests/support/run-on-xvfb.sh" dbus-run-session -- "$@"
 }
 
 # With arguments (say -R), one pass with exactly those.

@@ -31,7 +31,7 @@ void WebBrowser::Navigate(const QString &address)
 {
     m_address = QUrl::fromUserInput(address);
     if (m_view)
-        m_view->setUrl(m_address);
+        load();
 }
 
 // A reload that goes back to the server, so that a webcam picture is new.
@@ -39,8 +39,10 @@ void WebBrowser::Navigate(const QString &address)
 // when the view is made.
 void WebBrowser::Refresh()
 {
-    if (m_view)
-        m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    if (!m_view)
+        return;
+    emit loadRequested();
+    m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)
@@ -127,7 +129,13 @@ void WebBrowser::createView()
     connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
     installPageHandler();
     if (!m_address.isEmpty())
-        m_view->setUrl(m_address);
+        load();
+}
+
+void WebBrowser::load()
+{
+    emit loadRequested();
+    m_view->setUrl(m_address);
 }
 
 // Deleting the view ends the page's renderer process.

@@ -44,6 +44,9 @@ public:
     void setReleaseDelayForTesting(int ms) { m_releaseTimer.setInterval(ms); }
 
 Q_SIGNALS:
+    // The engine was asked for a page: an address, or the current page again.
+    // Sent at once, while the engine's own signals come later.
+    void loadRequested();
     void loadStarted();
     void loadFinished(bool ok);
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     void createView();
+    void load();
     void installPageHandler();
     void releaseView();
     bool canBeSeen() const;

@@ -64,6 +64,8 @@ private slots:
     void removalLeavesNoFile();
 
 private:
+    // Installing a package, even into a folder, takes root: dpkg sets owners.
+    static bool canInstall() { return geteuid() == 0; }
     QString path(const QString &relative) const { return m_work.filePath(relative); }
     QString root() const { return path(QStringLiteral("root")); }
 
@@ -75,8 +77,6 @@ private:
 
 void tst_Package::initTestCase()
 {
-    if (geteuid() != 0)
-        QSKIP("Installing a package, even into a folder, takes root: dpkg sets owners.");
     QVERIFY(m_work.isValid());
     QVERIFY(m_host.isRunning());
     const Run cpack =
@@ -117,6 +117,8 @@ void tst_Package::dependenciesAreTheLibrariesInUse()
 
 void tst_Package::installsBesideThisMachinesPackages()
 {
+    if (!canInstall())
+        QSKIP("Installing takes root.");
     // This machine's package database without its triggers, which would run
     // other packages' scripts inside the root.
     const QString database = root() + kDpkgDatabase;
@@ -166,6 +168,8 @@ void tst_Package::installsBesideThisMachinesPackages()
 // find the installed zdk, whose settings it seeds, and show the reading.
 void tst_Package::installedProgramShowsAReading()
 {
+    if (!canInstall())
+        QSKIP("Installing takes root.");
     const QString program = root() + QStringLiteral("/usr/bin/ovzdusak2");
     QVERIFY(QFileInfo::exists(program));
 
@@ -208,6 +212,8 @@ void tst_Package::installedProgramShowsAReading()
 
 void tst_Package::removalLeavesNoFile()
 {
+    if (!canInstall())
+        QSKIP("Installing takes root.");
     const Run purge = run(QStringLiteral("dpkg"),
                           {QStringLiteral("--root=") + root(), QStringLiteral("--purge"), QStringLiteral("ovzdusak2")});
     QVERIFY2(purge.finished && purge.exitCode == 0, qPrintable(purge.output));

@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 #include "tests/support/Clipboard.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -160,5 +161,5 @@ void tst_Clipboard::failureRaisesError()
     QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("before"));
 }
 
-QTEST_MAIN(tst_Clipboard)
+WIDGET_TEST_MAIN(tst_Clipboard)
 #include "tst_clipboard.moc"

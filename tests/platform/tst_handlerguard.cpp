@@ -2,6 +2,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -98,5 +99,5 @@ void tst_HandlerGuard::informationBoxKeepsItsIcon()
     QCOMPARE(answerer.boxes()[0].text, QStringLiteral("Verze: 1.0\nBuild: 0001"));
 }
 
-QTEST_MAIN(tst_HandlerGuard)
+WIDGET_TEST_MAIN(tst_HandlerGuard)
 #include "tst_handlerguard.moc"

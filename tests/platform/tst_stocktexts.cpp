@@ -1,4 +1,5 @@
 #include "platform/StockTexts.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,5 +41,5 @@ void tst_StockTexts::fileDialogIsCzech()
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("fileTypeLabel"))->text(), QStringLiteral("Soubory typu:"));
 }
 
-QTEST_MAIN(tst_StockTexts)
+WIDGET_TEST_MAIN(tst_StockTexts)
 #include "tst_stocktexts.moc"

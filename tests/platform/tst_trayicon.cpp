@@ -1,4 +1,5 @@
 #include "platform/TrayIcon.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -85,5 +86,5 @@ void tst_TrayIcon::toolTipIsPlainText()
     QCOMPARE(shownText(tip), text);
 }
 
-QTEST_MAIN(tst_TrayIcon)
+WIDGET_TEST_MAIN(tst_TrayIcon)
 #include "tst_trayicon.moc"

@@ -3,6 +3,7 @@
 #include "platform/Pie.h"
 #include "platform/StatusBar.h"
 #include "platform/UpDown.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -174,5 +175,5 @@ void tst_Widgets::listShowsItsTextElidedAndWhole()
     list.hidePopup();
 }
 
-QTEST_MAIN(tst_Widgets)
+WIDGET_TEST_MAIN(tst_Widgets)
 #include "tst_widgets.moc"

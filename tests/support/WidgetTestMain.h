@@ -4,23 +4,32 @@
 #include "platform/web/WebRendering.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
-// QTEST_MAIN for tests that show a web view: the view draws as in the
-// program and knows the program's own pages, both of which must be set up
-// before the application exists. What the program keeps in the user's data
-// folder (the history) goes to a folder of the test run's own.
-#define WIDGET_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char *argv[])                                   \
-    {                                                                  \
-        QTemporaryDir dataHome;                                        \
-        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());       \
-        platform::WebRendering::choose();                              \
-        platform::registerProgramPageScheme();                         \
-        QApplication application(argc, argv);                          \
-        platform::WebRendering::forgetInEnvironment();                 \
-        QApplication::setQuitOnLastWindowClosed(false);                \
-        TestObject test;                                               \
-        return QTest::qExec(&test, argc, argv);                        \
+namespace testsupport {
+
+// The start of every test with widgets: a web view draws as in the program and
+// knows the program's own pages, both of which must be set up before the
+// application exists. The folders and environment of the test are its own
+// already (support/isolation).
+template <typename Run>
+int runWidgetTest(int argc, char *argv[], Run run)
+{
+    platform::WebRendering::choose();
+    platform::registerProgramPageScheme();
+    QApplication application(argc, argv);
+    platform::WebRendering::forgetInEnvironment();
+    QApplication::setQuitOnLastWindowClosed(false);
+    return run();
+}
+
+} // namespace testsupport
+
+#define WIDGET_TEST_MAIN(TestObject)                                      \
+    int main(int argc, char *argv[])                                      \
+    {                                                                     \
+        return testsupport::runWidgetTest(argc, argv, [&] {               \
+            TestObject test;                                              \
+            return QTest::qExec(&test, argc, argv);                       \
+        });                                                               \
     }

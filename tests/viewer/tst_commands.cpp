@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/Controls.h"
+#include "tests/support/DialogAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WidgetTestMain.h"
@@ -16,7 +17,6 @@
 #include <QScreen>
 #include <QFile>
 #include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 class tst_Commands : public QObject
@@ -116,17 +116,12 @@ void tst_Commands::aboutBoxIsShownModally()
 {
     QFETCH(QString, openedBy);
     auto *about = control<AboutDialog>(m_window, "aboutDialog");
-    bool shown = false;
     QPoint centre;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, about, [&] {
-        if (!about->isVisible())
-            return;
-        shown = QApplication::activeModalWidget() == about;
+    DialogAnswerer answerer(about, [&](QDialog *) {
         centre = about->frameGeometry().center();
         control<QPushButton>(about, "okButton")->click();
+        return true;
     });
-    answer.start(50);
 
     QApplication::setActiveWindow(m_window.get());
     if (openedBy == u"menu") {
@@ -137,8 +132,8 @@ void tst_Commands::aboutBoxIsShownModally()
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
     }
-    QTRY_VERIFY(shown);
-    QTRY_VERIFY(!about->isVisible());
+    QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
+    QVERIFY(!about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("O programu..."));
     const QPoint screenCentre = m_window->screen()->availableGeometry().center();
     QVERIFY2((centre - screenCentre).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));

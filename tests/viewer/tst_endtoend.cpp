@@ -10,6 +10,7 @@
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TrayHost.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/viewer/DownloaderRunsEnded.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,9 @@ void tst_EndToEnd::startUpFetchesAndShows()
     MainWindow *window = start(general);
     QVERIFY(m_publisher->isPublished());
     if (launches == 0) {
-        QTest::qWait(1000);
+        QVERIFY(!window->isWaitingForRecord());
+        QVERIFY(!control<platform::Timer>(window, "updateTimer")->enabled());
+        QVERIFY(downloadersEnded(window));
         QCOMPARE(fetches(), 0);
         QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Ovzdušák2"));
         return;

@@ -4,6 +4,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/Controls.h"
+#include "tests/support/DialogAnswerer.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWebEngineView>
 #include <memory>
 
@@ -124,20 +124,12 @@ void tst_History::exportWritesTheStationsHistory()
     const QString target = m_folder->path() + QStringLiteral("/export.csv");
     auto *dialog = control<QFileDialog>(m_window, "historyExportDialog");
     QString proposed;
-    // The dialog takes a file once its folder has been read: the answer is
-    // repeated until it closes.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, dialog, [&] {
-        if (!dialog->isVisible())
-            return;
-        if (proposed.isEmpty())
-            proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept();
+    DialogAnswerer answerer(dialog, [&](QDialog *) {
+        proposed = dialog->selectedFiles().value(0);
+        return typeFileNameAndPressEnter(dialog, target);
     });
-    answer.start(20);
     control<QAction>(m_window, "exportHistoryAction")->trigger();
-    answer.stop();
+    QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
 
     QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("historie Kopec.csv"));
     QFile csv(target);

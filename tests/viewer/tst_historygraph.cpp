@@ -14,12 +14,13 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
 
-// Readings every ten minutes over the last minutes given, one per offset.
-QList<Reading> readingsAt(const QList<int> &minutesAgo, std::optional<int> withoutTemperature = {})
+// Readings every ten minutes over the last minutes given before now, one per offset.
+QList<Reading> readingsAt(const QList<int> &minutesAgo, std::optional<int> withoutTemperature = {},
+                          const QDateTime &now = kNow)
 {
     QList<Reading> readings;
     for (const int minutes : minutesAgo) {
-        Reading reading{kNow.addSecs(-60 * minutes), QStringLiteral("Kopec"), 1.0 + minutes % 7, 90, 2.5, {}};
+        Reading reading{now.addSecs(-60 * minutes), QStringLiteral("Kopec"), 1.0 + minutes % 7, 90, 2.5, {}};
         if (withoutTemperature == minutes)
             reading.temperature.reset();
         readings.prepend(reading);
@@ -193,11 +194,12 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     QString station = QStringLiteral("Kopec");
     int draws = 0;
     platform::WebBrowser browser;
+    // The web view draws the page at the real time: the readings are as recent.
     browser.servePages([&](const QString &name) {
         ++draws;
-        return name == u"graf"
-            ? historyGraphPage(station, readingsAt(every10Minutes(0, 600)), QDateTime::currentDateTimeUtc(), colours)
-            : QByteArray();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        return name == u"graf" ? historyGraphPage(station, readingsAt(every10Minutes(0, 600), {}, now), now, colours)
+                               : QByteArray();
     });
     browser.resize(800, 600);
     browser.show();

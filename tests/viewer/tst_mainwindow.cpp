@@ -477,8 +477,7 @@ void tst_MainWindow::minimisedAtStart()
     QTRY_VERIFY(!window.isMinimized());
     QVERIFY(control<platform::Timer>(&window, "pageRefreshTimer")->enabled());
     // Later paints never minimise again.
-    window.update();
-    QTest::qWait(100);
+    window.repaint();
     QVERIFY(!window.isMinimized());
     QFile::remove(platform::settingsFilePath());
 }

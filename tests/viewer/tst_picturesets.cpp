@@ -1,6 +1,7 @@
 #include "viewer/PictureSets.h"
 
 #include "tests/support/PictureCompare.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QHash>
 #include <QSet>
@@ -187,5 +188,5 @@ void tst_PictureSets::noReadingIsNoNumber()
     QCOMPARE(pixelsOf(noReadingIcon(), QSize(32, 32)).size(), QSize(32, 32));
 }
 
-QTEST_MAIN(tst_PictureSets)
+WIDGET_TEST_MAIN(tst_PictureSets)
 #include "tst_picturesets.moc"

@@ -4,9 +4,9 @@
 
 #include "platform/ElidingComboBox.h"
 #include "platform/StatusBar.h"
-#include "platform/web/WebRendering.h"
 #include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -373,14 +373,12 @@ void tst_Readability::everyTextIsWholeAndReadable()
 
 int main(int argc, char *argv[])
 {
-    platform::WebRendering::choose();
-    QApplication application(argc, argv);
-    platform::WebRendering::forgetInEnvironment();
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (qEnvironmentVariableIsSet(kWalkVariable))
-        return walk();
-    tst_Readability test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runWidgetTest(argc, argv, [&] {
+        if (qEnvironmentVariableIsSet(kWalkVariable))
+            return walk();
+        tst_Readability test;
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_readability.moc"

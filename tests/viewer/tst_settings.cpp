@@ -4,9 +4,11 @@
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/Controls.h"
+#include "tests/support/DialogAnswerer.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/viewer/DownloaderRunsEnded.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -17,7 +19,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -202,7 +203,8 @@ void tst_Settings::savedSettingsSurviveARestart()
     QCOMPARE(window->windowTitle(), QStringLiteral("Ovzdušák2 [Offline]"));
     QCOMPARE(control<QComboBox>(window, "stationCombo")->currentText(), QStringLiteral("Hřeben"));
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
-    QTest::qWait(200);
+    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 }
 
@@ -308,31 +310,21 @@ void tst_Settings::browseButtonPicksTheDownloader()
     QCOMPARE(control<QFileDialog>(window, "downloaderDialog")->nameFilters(),
              (QStringList{"Programy (*)", "Skripty (*.sh)", "Všechny soubory (*)"}));
 
-    // Answers the dialog while it is up. The dialog takes a file only once its
-    // folder has been read, which happens in the background: the answer is
-    // repeated until the dialog closes.
     QFileDialog *dialog = control<QFileDialog>(window, "downloaderDialog");
-    const auto answer = [dialog](bool accept, const QString &file) {
-        auto *poll = new QTimer(dialog);
-        QObject::connect(dialog, &QDialog::finished, poll, &QObject::deleteLater);
-        QObject::connect(poll, &QTimer::timeout, dialog, [=] {
-            if (!dialog->isVisible())
-                return;
-            if (accept) {
-                dialog->selectFile(file);
-                static_cast<QDialog *>(dialog)->accept();
-            } else {
-                dialog->reject();
-            }
+    {
+        DialogAnswerer answerer(dialog, [&](QDialog *) {
+            return typeFileNameAndPressEnter(dialog, m_folder->recorderPath());
         });
-        poll->start(20);
-    };
-    answer(true, m_folder->recorderPath());
-    control<QToolButton>(window, "browseDownloaderButton")->click();
+        control<QToolButton>(window, "browseDownloaderButton")->click();
+        QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
+    }
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
 
-    answer(false, QString());
-    control<QToolButton>(window, "browseDownloaderButton")->click();
+    {
+        DialogAnswerer answerer(dialog, pressEscape);
+        control<QToolButton>(window, "browseDownloaderButton")->click();
+        QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
+    }
     QCOMPARE(control<QLineEdit>(window, "downloaderPathEdit")->text(), m_folder->recorderPath());
 }
 
@@ -363,10 +355,7 @@ void tst_Settings::browseDialogLists()
     QTRY_VERIFY(QFile::exists(QStringLiteral("zdk.log")));
 
     QStringList listed;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
-        if (!dialog->isVisible())
-            return;
+    DialogAnswerer answerer(dialog, [&](QDialog *) {
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         if (types->currentIndex() != filter) {
             types->setCurrentIndex(filter);
@@ -378,13 +367,12 @@ void tst_Settings::browseDialogLists()
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
             names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
         names.sort();
-        // The folder is read in the background: wait until it is complete.
-        if (names.contains(QStringLiteral("Data")) && names == listed)
-            dialog->reject();
         listed = names;
+        // The folder is read in the background: the list may grow until the deadline.
+        return listed == shown && pressEscape(dialog);
     });
-    poll.start(50);
     control<QToolButton>(window, "browseDownloaderButton")->click();
+    QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
     QCOMPARE(listed, shown);
 }
 

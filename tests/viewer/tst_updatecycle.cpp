@@ -8,6 +8,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/viewer/DownloaderRunsEnded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,8 +134,7 @@ void tst_UpdateCycle::startUpLaunches()
     QFETCH(QString, caption);
     MainWindow *window = start(settings);
     QCOMPARE(window->windowTitle(), caption);
-    QTRY_COMPARE(m_folder->recordedStarts().size(), starts.size());
-    QTest::qWait(200);
+    QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), starts);
 }
 
@@ -249,7 +249,8 @@ void tst_UpdateCycle::offlineStartsNothing()
     QCOMPARE(window->stationParameters(), QStringLiteral("http://127.0.0.1:9/udoli W \"/tmp/a b.txt\""));
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(control<QSystemTrayIcon>(window, "trayIcon")->toolTip(), QStringLiteral("před"));
-    QTest::qWait(200);
+    QVERIFY(!window->isWaitingForRecord());
+    QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts(), QStringList());
 
     // A late record restarts the tick, but its periodic update does nothing.

@@ -4,10 +4,12 @@
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/Controls.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/viewer/DownloaderRunsEnded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,9 +185,12 @@ void tst_WebView::offlineNavigatesButNeverRefreshes()
     QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
     choosePage(1);
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    auto *web = control<platform::WebBrowser>(window, "webView");
+    QVERIFY(web->hasEngineView());
+    QSignalSpy requests(web, &platform::WebBrowser::loadRequested);
     control<QToolButton>(window, "pageRefreshButton")->click();
     window->onPageRefreshTick();
-    QTest::qWait(300);
+    QCOMPARE(requests.size(), 0);
     QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
 }
 
@@ -228,7 +233,7 @@ void tst_WebView::badIntervalAtStartEndsTheStartUp()
     QCOMPARE(answerer.boxes().last().text, QStringLiteral("'x' is not a valid integer value."));
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
     QVERIFY(!control<platform::Timer>(window, "pageRefreshTimer")->enabled());
-    QTest::qWait(200);
+    QVERIFY(downloadersEnded(window));
     QCOMPARE(m_folder->recordedStarts().size(), 1);
 }
 
@@ -312,7 +317,7 @@ void tst_WebView::offlineKeepsTheHiddenPage()
     web->setReleaseDelayForTesting(0);
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
     window->hide();
-    QTest::qWait(200);
+    QVERIFY(runWhatIsDueNow());
     QVERIFY(web->hasEngineView());
     window->show();
     control<QCheckBox>(window, "offlineCheck")->setChecked(false);
@@ -326,7 +331,7 @@ void tst_WebView::startInTheTrayStartsNoEngine()
 {
     MainWindow *window = start({}, "StartOvz=0\nStartMin=1\n");
     QTRY_VERIFY(window->isMinimized());
-    QTest::qWait(500);
+    QVERIFY(runWhatIsDueNow());
     auto *web = control<platform::WebBrowser>(window, "webView");
     QVERIFY(!web->hasEngineView());
     QCOMPARE(pageRenderers(), 0);
