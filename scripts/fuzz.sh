@@ -12,7 +12,7 @@ build=$root/build-fuzz
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_weatherrecord fuzz_profilefile fuzz_integertext fuzz_commandline fuzz_textcodec)
+((${#targets[@]})) || targets=(fuzz_weatherrecord fuzz_profilefile fuzz_integertext fuzz_commandline fuzz_textcodec fuzz_weatherbody)
 
 command -v clang++ >/dev/null || {
     echo "clang++ is missing: apt-get install --no-install-recommends clang libclang-rt-14-dev" >&2
@@ -46,8 +46,10 @@ for target in "${targets[@]}"; do
     crashes=$root/fuzz/regressions/$target
     mkdir -p "$corpus" "$crashes"
     log=$build/$target.log
+    dictionary=()
+    [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
     echo "== $target: ${seconds}s"
-    if "$build/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" \
+    if "$build/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" "${dictionary[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -artifact_prefix="$crashes/" -print_final_stats=1 >"$log" 2>&1; then
         result=ok
