@@ -163,6 +163,28 @@ read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
 read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
 read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
 
+echo "9. weather answers into records"
+weather=$("$bin/weather-bench" "$root/tests/core/weather/data")
+weather_row() {
+    local kind=$1 bytes=$2 median=$3 p99=$4 what
+    case $kind in
+        record) what='a `|` record, passed through' ;;
+        metar-file) what='METAR station file' ;;
+        metar-report) what='bare METAR report' ;;
+        forecast) what='forecast API answer (now and two days)' ;;
+        ten-minutes) what='national service, ten-minute values (test file)' ;;
+        ten-minutes-whole-day) what='national service, a whole day of a large station' ;;
+        realtime) what='realtime.txt' ;;
+        clientraw) what='clientraw.txt' ;;
+        html-page) what='an HTML page, refused with its title' ;;
+        forecast-page-days) what='the days of a three-day forecast page (reader alone)' ;;
+        place-search) what='place search answer (reader alone)' ;;
+        station-list) what='national service station list (reader alone)' ;;
+        *) what=$kind ;;
+    esac
+    echo "| $what | $bytes | $median µs | $p99 µs |"
+}
+
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
@@ -201,5 +223,15 @@ out=$root/docs/performance.md
     echo "| the 7-day graph from ${graph_rows} readings: read back, drawn | ${graph_read} ms + ${graph_draw} ms | < 50 ms |"
     echo "| a year at a reading every 10 minutes (${year_rows} rows) on disk | $(python3 -c "print('%.1f' % ($year_bytes / 1048576))") MiB | < 10 MiB |"
     cat "$root/bench/history-analysis.md"
+    echo
+    echo "## Weather answers into records"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`bench/weather_bench.cpp\` on the test fixtures: recognising"
+    echo "the answer, reading it and composing the record, as \`convertBody\` does. 2,000 runs each. Goal: under 1 ms."
+    echo
+    echo "| Answer | Bytes | Median | 99th percentile |"
+    echo "|---|---|---|---|"
+    while read -r kind bytes median p99; do weather_row "$kind" "$bytes" "$median" "$p99"; done <<<"$weather"
+    cat "$root/bench/weather-analysis.md"
 } >"$out"
 cat "$out"
