@@ -40,28 +40,28 @@ Menus::Menus(QMainWindow *window, QAction *compactModeSwitch) : QObject(window)
 
 void Menus::createProgramMenu(QMainWindow *window, QAction *compactModeSwitch, const platform::ImageList &pictures)
 {
-    m_programMenu = named(window->menuBar()->addMenu(QStringLiteral("Program")), "Program1");
-    QAction *update = item(m_programMenu, "updateAction", QStringLiteral("Aktualizovat ovzdušák"), Qt::Key_F5);
+    QMenu *menu = named(window->menuBar()->addMenu(QStringLiteral("Program")), "Program1");
+    QAction *update = item(menu, "updateAction", QStringLiteral("Aktualizovat ovzdušák"), Qt::Key_F5);
     QFont bold = update->font();
     bold.setBold(true);
     update->setFont(bold);
-    QAction *forecast = item(m_programMenu, "forecastPageAction", QStringLiteral("Předpověď počasí"));
-    QAction *graph = item(m_programMenu, "temperatureGraphAction", QStringLiteral("Graf teplot"));
-    QAction *export_ = item(m_programMenu, "exportHistoryAction", QStringLiteral("Uložit historii jako CSV…"));
-    QAction *map = item(m_programMenu, "stationMapAction", QStringLiteral("Mapa ovzdušáků"));
-    QAction *records = item(m_programMenu, "temperatureRecordsAction", QStringLiteral("Teplotní rekordy"));
-    m_programMenu->addSeparator();
-    m_programMenu->addAction(compactModeSwitch);
-    QAction *settings = item(m_programMenu, "settingsAction", QStringLiteral("Nastavení"), Qt::Key_F8);
+    QAction *forecast = item(menu, "forecastPageAction", QStringLiteral("Předpověď počasí"));
+    QAction *graph = item(menu, "temperatureGraphAction", QStringLiteral("Graf teplot"));
+    QAction *exportCsv = item(menu, "exportHistoryAction", QStringLiteral("Uložit historii jako CSV…"));
+    QAction *map = item(menu, "stationMapAction", QStringLiteral("Mapa ovzdušáků"));
+    QAction *records = item(menu, "temperatureRecordsAction", QStringLiteral("Teplotní rekordy"));
+    menu->addSeparator();
+    menu->addAction(compactModeSwitch);
+    QAction *settings = item(menu, "settingsAction", QStringLiteral("Nastavení"), Qt::Key_F8);
     settings->setIcon(pictures.icon(0));
-    m_programMenu->addSeparator();
-    QAction *quit = item(m_programMenu, "quitAction", QStringLiteral("Konec"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu->addSeparator();
+    QAction *quit = item(menu, "quitAction", QStringLiteral("Konec"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setIcon(pictures.icon(1));
 
     connect(update, &QAction::triggered, this, &Menus::updateRequested);
     openInPageView(forecast, kForecastPath);
     connect(graph, &QAction::triggered, this, &Menus::graphRequested);
-    connect(export_, &QAction::triggered, this, &Menus::exportRequested);
+    connect(exportCsv, &QAction::triggered, this, &Menus::exportRequested);
     openInPageView(map, kStationMapPath);
     openInPageView(records, kRecordsPath);
     connect(settings, &QAction::triggered, this, &Menus::settingsRequested);
@@ -72,22 +72,21 @@ void Menus::createProgramMenu(QMainWindow *window, QAction *compactModeSwitch, c
 // users look for it; menu bars here have no right-justified items.
 void Menus::createHelpMenu(QMainWindow *window, const platform::ImageList &pictures)
 {
-    m_helpMenu = named(window->menuBar()->addMenu(QStringLiteral("Nápověda")), "Napoveda1");
-    QAction *contents = item(m_helpMenu, "helpContentsAction", QStringLiteral("Obsah"), Qt::Key_F1);
+    QMenu *menu = named(window->menuBar()->addMenu(QStringLiteral("Nápověda")), "Napoveda1");
+    QAction *contents = item(menu, "helpContentsAction", QStringLiteral("Obsah"), Qt::Key_F1);
     contents->setIcon(pictures.icon(2));
-    QAction *index = item(m_helpMenu, "helpIndexAction", QStringLiteral("Rejstřík"));
+    QAction *index = item(menu, "helpIndexAction", QStringLiteral("Rejstřík"));
     index->setIcon(pictures.icon(3));
-    QAction *manual = item(m_helpMenu, "onlineManualAction", QStringLiteral("Internetový manuál"),
-                           QKeySequence(Qt::CTRL | Qt::Key_F1));
-    m_helpMenu->addSeparator();
-    QAction *portal = item(m_helpMenu, "portalAction", QStringLiteral("Multiportál Zumix"));
+    QAction *manual =
+        item(menu, "onlineManualAction", QStringLiteral("Internetový manuál"), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    menu->addSeparator();
+    QAction *portal = item(menu, "portalAction", QStringLiteral("Multiportál Zumix"));
     portal->setIcon(pictures.icon(4));
-    QAction *homepage = item(m_helpMenu, "homepageAction", QStringLiteral("Homepage Ovzdušáku"));
-    m_helpMenu->addSeparator();
-    QAction *thanks = item(m_helpMenu, "thanksAction", QStringLiteral("Poděkování"));
-    QAction *onlineStations = item(m_helpMenu, "onlineStationsAction", QStringLiteral("Online ovzdušáky"));
-    QAction *about =
-        item(m_helpMenu, "aboutAction", QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *homepage = item(menu, "homepageAction", QStringLiteral("Homepage Ovzdušáku"));
+    menu->addSeparator();
+    QAction *thanks = item(menu, "thanksAction", QStringLiteral("Poděkování"));
+    QAction *onlineStations = item(menu, "onlineStationsAction", QStringLiteral("Online ovzdušáky"));
+    QAction *about = item(menu, "aboutAction", QStringLiteral("O programu...."), QKeySequence(Qt::CTRL | Qt::Key_A));
     new platform::WindowShortcutsFirst(window, {about->shortcut()});
     m_aboutDialog = named(new AboutDialog(window), "aboutDialog");
 

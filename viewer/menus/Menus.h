@@ -7,7 +7,6 @@
 class AboutDialog;
 class QAction;
 class QMainWindow;
-class QMenu;
 class QUrl;
 
 namespace platform {
@@ -41,6 +40,5 @@ private:
     void openInPageView(QAction *item, const char *path);
     void openWithDesktop(QAction *item, std::function<QUrl()> target);
 
-    QMenu *m_programMenu, *m_helpMenu;
     AboutDialog *m_aboutDialog;
 };

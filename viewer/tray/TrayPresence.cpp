@@ -22,18 +22,18 @@ QAction *item(QMenu *menu, const char *name, const QString &text, const QKeySequ
 TrayPresence::TrayPresence(QWidget *window) : QObject(window)
 {
     m_menu = named(new QMenu(window), "trayMenu");
-    m_updateAction =
+    QAction *updateAction =
         item(m_menu, "trayUpdateAction", QStringLiteral("Aktualizovat"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    m_restoreAction = item(m_menu, "trayRestoreAction", QStringLiteral("Obnovit"));
-    m_menu->setDefaultAction(m_restoreAction);
-    QFont bold = m_restoreAction->font();
+    QAction *restoreAction = item(m_menu, "trayRestoreAction", QStringLiteral("Obnovit"));
+    m_menu->setDefaultAction(restoreAction);
+    QFont bold = restoreAction->font();
     bold.setBold(true);
-    m_restoreAction->setFont(bold);
+    restoreAction->setFont(bold);
     m_menu->addSeparator();
-    m_quitAction = item(m_menu, "trayQuitAction", QStringLiteral("Konec"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(m_updateAction, &QAction::triggered, this, &TrayPresence::updateRequested);
-    connect(m_restoreAction, &QAction::triggered, this, &TrayPresence::restoreRequested);
-    connect(m_quitAction, &QAction::triggered, this, &TrayPresence::quitRequested);
+    QAction *quitAction = item(m_menu, "trayQuitAction", QStringLiteral("Konec"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(updateAction, &QAction::triggered, this, &TrayPresence::updateRequested);
+    connect(restoreAction, &QAction::triggered, this, &TrayPresence::restoreRequested);
+    connect(quitAction, &QAction::triggered, this, &TrayPresence::quitRequested);
 
     m_icon = named(new platform::TrayIcon(noReadingIcon(), this), "trayIcon");
     m_icon->setToolTip(QStringLiteral("Ovzdušák2"));

@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-class QAction;
 class QMenu;
 
 namespace platform {
@@ -43,7 +42,6 @@ private:
     QIcon picture(bool stale) const;
 
     QMenu *m_menu;
-    QAction *m_updateAction, *m_restoreAction, *m_quitAction;
     platform::TrayIcon *m_icon;
     platform::ImageList m_warmPictures = makeWarmTrayPictures();
     platform::ImageList m_frostPictures = makeFrostTrayPictures();
