@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "core/desktop/Clipboard.h"
 #include "tests/support/Clipboard.h"
 
 #include <QClipboard>
@@ -10,10 +10,14 @@
 
 #include <optional>
 
-using platform::ClipboardError;
-using platform::copyToClipboard;
+using core::ClipboardError;
 
 namespace {
+
+void copyToClipboard(const QString &text)
+{
+    core::copyToClipboard(text.toStdString());
+}
 
 struct CopyFailure
 {
@@ -26,7 +30,7 @@ std::optional<CopyFailure> copyError(const QString &text)
     try {
         copyToClipboard(text);
     } catch (const ClipboardError &error) {
-        return CopyFailure{error.kind(), error.message()};
+        return CopyFailure{error.kind(), QString::fromUtf8(error.what())};
     }
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
-#include "platform/http/HttpClient.h"
+#include "core/http/Address.h"
+#include "core/http/HttpClient.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TinyProxy.h"
 
@@ -9,12 +9,24 @@
 
 #include <optional>
 
-using platform::Error;
-using platform::HttpOptions;
-using platform::HttpResponse;
-using platform::httpGet;
+using core::HttpError;
+using core::HttpOptions;
 
 namespace {
+
+// What came back, in the types the test server speaks.
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+HttpResponse httpGet(const QString &url, const HttpOptions &options)
+{
+    const core::HttpResponse response = core::httpGet(url.toStdString(), options);
+    return {response.status, QByteArray::fromStdString(response.body), QByteArray::fromStdString(response.contentType)};
+}
 
 // A port that refuses connections: taken for a moment, then let go.
 quint16 closedPort()
@@ -30,8 +42,8 @@ std::optional<QString> fetchError(const QString &url, const HttpOptions &options
 {
     try {
         httpGet(url, options);
-    } catch (const Error &error) {
-        return error.message();
+    } catch (const HttpError &error) {
+        return QString::fromUtf8(error.what());
     }
     return std::nullopt;
 }
@@ -60,6 +72,8 @@ private slots:
     void proxyPortRules();
     void passwordsAreNotShown_data();
     void passwordsAreNotShown();
+    void hostsAreShownAsAddressesShowThem_data();
+    void hostsAreShownAsAddressesShowThem();
 };
 
 void tst_HttpClient::initTestCase()
@@ -153,10 +167,10 @@ void tst_HttpClient::goesThroughTheGivenProxy()
 
     HttpOptions options;
     if (portInAddress) {
-        options.proxy = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        options.proxy = QStringLiteral("127.0.0.1:%1").arg(proxy.port()).toStdString();
         options.proxyPort = strayProxyPort ? closedPort() : 0;
     } else {
-        options.proxy = QStringLiteral("127.0.0.1");
+        options.proxy = "127.0.0.1";
         options.proxyPort = proxy.port();
     }
 
@@ -179,7 +193,7 @@ void tst_HttpClient::proxyPortIsUsedWithABareHost()
     server.route(QStringLiteral("/report"), 200, "from the proxy");
 
     HttpOptions options;
-    options.proxy = QStringLiteral("127.0.0.1");
+    options.proxy = "127.0.0.1";
     options.proxyPort = server.port();
     const HttpResponse response = httpGet(QStringLiteral("http://air.example.org/report?day=3"), options);
     QCOMPARE(response.status, 200);
@@ -201,8 +215,8 @@ void tst_HttpClient::emptyProxyIgnoresTheEnvironment()
     QString failure;
     try {
         response = httpGet(server.url(QStringLiteral("/direct")), HttpOptions());
-    } catch (const Error &error) {
-        failure = error.message();
+    } catch (const HttpError &error) {
+        failure = QString::fromUtf8(error.what());
     }
     qunsetenv("http_proxy");
     qunsetenv("all_proxy");
@@ -300,9 +314,9 @@ void tst_HttpClient::bodyStopsAtTheLimit()
         QVERIFY2(!tooLarge, "no error was raised");
         QCOMPARE(response.status, status);
         QCOMPARE(response.body, QByteArray(qMin<qint64>(size, 1000), 'x'));
-    } catch (const platform::HttpError &error) {
-        QVERIFY2(tooLarge, qPrintable(error.message()));
-        QCOMPARE(error.kind(), platform::HttpError::Kind::TooLarge);
+    } catch (const HttpError &error) {
+        QVERIFY2(tooLarge, error.what());
+        QCOMPARE(error.kind(), HttpError::Kind::TooLarge);
     }
 }
 
@@ -334,7 +348,7 @@ void tst_HttpClient::proxyPortRules()
 {
     QFETCH(QString, proxy);
     QFETCH(int, port);
-    QTEST(platform::proxyAddress(proxy, port), "used");
+    QTEST(QString::fromStdString(core::proxyAddress(proxy.toStdString(), port)), "used");
 }
 
 void tst_HttpClient::passwordsAreNotShown_data()
@@ -354,7 +368,29 @@ void tst_HttpClient::passwordsAreNotShown_data()
 void tst_HttpClient::passwordsAreNotShown()
 {
     QFETCH(QString, address);
-    QTEST(platform::addressForDisplay(address), "shown");
+    QTEST(QString::fromStdString(core::addressForDisplay(address.toStdString())), "shown");
+}
+
+void tst_HttpClient::hostsAreShownAsAddressesShowThem_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("host");
+
+    QTest::newRow("plain") << "http://neexistuje.invalid/zaznam" << "neexistuje.invalid";
+    QTest::newRow("capitals") << "HTTPS://Stanice.Example.COM" << "stanice.example.com";
+    QTest::newRow("user, port and query") << "http://jan@Host:8080?x=1" << "host";
+    QTest::newRow("IPv6") << "http://[FE80::1]:80/" << "fe80::1";
+    QTest::newRow("no scheme names no host") << "neexistuje.invalid/zaznam" << "neexistuje.invalid/zaznam";
+    QTest::newRow("no host") << "http:///zaznam" << "http:///zaznam";
+    QTest::newRow("international name in its ASCII form") << "http://ŽĎÁR.cz/x" << "xn--r-tfa1lsr.cz";
+    QTest::newRow("international name in its own letters") << "http://ŽĎÁR.de/x" << "žďár.de";
+    QTest::newRow("ASCII form shown in letters") << "http://XN--R-TFA1LSR.de/" << "žďár.de";
+}
+
+void tst_HttpClient::hostsAreShownAsAddressesShowThem()
+{
+    QFETCH(QString, address);
+    QTEST(QString::fromStdString(core::hostForDisplay(address.toStdString())), "host");
 }
 
 QTEST_MAIN(tst_HttpClient)

@@ -1,11 +1,27 @@
-#include "platform/TextCodec.h"
+#include "core/text/TextCodec.h"
 
 #include <QFile>
 #include <QTest>
 
-using namespace platform;
+using core::TextEncoding;
 
 namespace {
+
+// Texts are UTF-8 on the core side.
+QString decode(const QByteArray &bytes, TextEncoding encoding)
+{
+    return QString::fromStdString(core::decode(bytes.toStdString(), encoding));
+}
+
+QByteArray encode(const QString &text, TextEncoding encoding)
+{
+    return QByteArray::fromStdString(core::encode(text.toStdString(), encoding));
+}
+
+bool canEncode(const QString &text, TextEncoding encoding)
+{
+    return core::canEncode(text.toStdString(), encoding);
+}
 
 QByteArray fixture(const char *name)
 {
@@ -24,6 +40,8 @@ private slots:
     void unknownCharactersBecomeQuestionMarks();
     void detectsEncoding_data();
     void detectsEncoding();
+    void utf8ReadsLikeEveryDecoder_data();
+    void utf8ReadsLikeEveryDecoder();
     void httpCharsetWins_data();
     void httpCharsetWins();
 };
@@ -73,7 +91,32 @@ void tst_TextCodec::detectsEncoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(decodeText(bytes), text);
+    QCOMPARE(QString::fromStdString(core::decodeText(bytes.toStdString())), text);
+}
+
+void tst_TextCodec::utf8ReadsLikeEveryDecoder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("byte order mark at the start goes") << QByteArray("\xEF\xBB\xBFStanice") << "Stanice";
+    QTest::newRow("byte order mark inside stays") << QByteArray("a\xEF\xBB\xBF" "b") << QStringLiteral("a\uFEFFb");
+    QTest::newRow("each stray byte is one replacement")
+        << QByteArray("\xE2\x82" "A") << QStringLiteral("\uFFFD\uFFFDA");
+    QTest::newRow("overlong form") << QByteArray("\xC0\x80") << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("past the last code point")
+        << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("a good sequence after a broken one") << QByteArray("\xC2\xC2\xA9") << QStringLiteral("\uFFFD©");
+}
+
+// Asked for as UTF-8 (a charset that says so, a file name), bytes read as
+// any UTF-8 decoder of the desktop reads them.
+void tst_TextCodec::utf8ReadsLikeEveryDecoder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decode(bytes, TextEncoding::Utf8), text);
+    QCOMPARE(QString::fromStdString(core::decodeHttpBody(bytes.toStdString(), "text/plain; charset=utf-8")), text);
 }
 
 void tst_TextCodec::httpCharsetWins_data()
@@ -96,7 +139,7 @@ void tst_TextCodec::httpCharsetWins()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QString, text);
-    QCOMPARE(decodeHttpBody(body, contentType), text);
+    QCOMPARE(QString::fromStdString(core::decodeHttpBody(body.toStdString(), contentType.toStdString())), text);
 }
 
 QTEST_APPLESS_MAIN(tst_TextCodec)

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
-#include "platform/ProfileFile.h"
+#include "core/Error.h"
+#include "core/profile/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +8,31 @@
 #include <QTest>
 #include <sys/stat.h>
 
-using namespace platform;
+using core::FileProblem;
 
 namespace {
+
+// The file's path as the system takes it.
+std::string pathOf(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+core::ProfileFile profile(const QString &path, qint64 maxBytes = core::limits::kProfileFileBytes)
+{
+    return core::ProfileFile(pathOf(path), maxBytes);
+}
+
+// Texts go in and come out as UTF-8.
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 QByteArray contents(const QString &path)
 {
@@ -37,6 +59,8 @@ private slots:
     void readsIntegersAndBooleans();
     void missingFileGivesDefaults();
     void longTextsAreCut();
+    void textBeyondAsciiFollowsTheSameRules_data();
+    void textBeyondAsciiFollowsTheSameRules();
 
     void writeReplacesOneValueAndKeepsTheRest();
     void writeAddsKeysAndSections();
@@ -93,9 +117,9 @@ void tst_ProfileFile::readsTexts()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    QCOMPARE(ProfileFile(path).readString(section, key, QStringLiteral("default")), expected);
+    QCOMPARE(text(profile(path).readString(utf8(section), utf8(key), "default")), expected);
     // A section read at once follows the same rules.
-    QCOMPARE(ProfileFile(path).readSection(section).readString(key, QStringLiteral("default")), expected);
+    QCOMPARE(text(profile(path).readSection(utf8(section)).readString(utf8(key), "default")), expected);
 }
 
 void tst_ProfileFile::readsIntegersAndBooleans_data()
@@ -119,26 +143,57 @@ void tst_ProfileFile::readsIntegersAndBooleans()
     QFETCH(QString, key);
     QFETCH(int, integer);
     QFETCH(bool, boolean);
-    const ProfileFile ini(QStringLiteral(TEST_DATA_DIR "/rules.cp1250.ini"));
-    QCOMPARE(ini.readInteger(QStringLiteral("Main"), key, -7), integer);
-    QCOMPARE(ini.readBool(QStringLiteral("Main"), key, false), boolean);
+    const core::ProfileFile ini = profile(QStringLiteral(TEST_DATA_DIR "/rules.cp1250.ini"));
+    QCOMPARE(ini.readInteger("Main", utf8(key), -7), integer);
+    QCOMPARE(ini.readBool("Main", utf8(key), false), boolean);
 }
 
 void tst_ProfileFile::missingFileGivesDefaults()
 {
-    const ProfileFile ini(m_dir.filePath(QStringLiteral("none.ini")));
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("ZDK"), QStringLiteral("/x/zdk")), QStringLiteral("/x/zdk"));
-    QCOMPARE(ini.readInteger(QStringLiteral("Main"), QStringLiteral("OvzInt"), 30), 30);
-    QCOMPARE(ini.readBool(QStringLiteral("Main"), QStringLiteral("StartOvz"), true), true);
-    QVERIFY(!QFile::exists(ini.path()));
+    const QString path = m_dir.filePath(QStringLiteral("none.ini"));
+    const core::ProfileFile ini = profile(path);
+    QCOMPARE(text(ini.readString("Main", "ZDK", "/x/zdk")), QStringLiteral("/x/zdk"));
+    QCOMPARE(ini.readInteger("Main", "OvzInt", 30), 30);
+    QCOMPARE(ini.readBool("Main", "StartOvz", true), true);
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_ProfileFile::longTextsAreCut()
 {
     const QString path = m_dir.filePath(QStringLiteral("long.ini"));
     store(path, "[Main]\nDlouhy=" + QByteArray(3000, 'x') + "\n");
-    QCOMPARE(ProfileFile(path).readString(QStringLiteral("Main"), QStringLiteral("Dlouhy"), {}).size(), 2047);
-    QCOMPARE(ProfileFile(path).readSection(QStringLiteral("Main")).readString(QStringLiteral("Dlouhy"), {}).size(), 2047);
+    QCOMPARE(text(profile(path).readString("Main", "Dlouhy", {})).size(), 2047);
+    QCOMPARE(text(profile(path).readSection("Main").readString("Dlouhy", {})).size(), 2047);
+}
+
+void tst_ProfileFile::textBeyondAsciiFollowsTheSameRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("accented names match without regard to case")
+        << QStringLiteral("[Žďár]\nKlíč=ano\n").toUtf8() << "žĎÁR" << "KLÍČ" << "ano";
+    QTest::newRow("non-breaking spaces are blanks")
+        << QStringLiteral("[Main]\n\u00A0Klic\u00A0=\u2003hodnota\u00A0\n").toUtf8() << "Main" << "Klic" << "hodnota";
+    QTest::newRow("a byte order mark belongs to no line")
+        << QByteArray("\xEF\xBB\xBF[Main]\nKlic=ano\n") << "Main" << "Klic" << "ano";
+    QTest::newRow("code page letters match without regard to case")
+        << QByteArray("[\x8E\xE1r]\nKl\xED\xE8=ano\n") << "ŽÁR" << "KLÍČ" << "ano";
+    QTest::newRow("values are cut at 2047 characters, not bytes")
+        << "[Main]\nKlic=" + QString(3000, u'š').toUtf8() + '\n' << "Main" << "Klic" << QString(2047, u'š');
+}
+
+void tst_ProfileFile::textBeyondAsciiFollowsTheSameRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("beyond.ini"));
+    store(path, file);
+    QCOMPARE(text(profile(path).readString(utf8(section), utf8(key), "default")), expected);
+    QCOMPARE(text(profile(path).readSection(utf8(section)).readString(utf8(key), "default")), expected);
 }
 
 void tst_ProfileFile::writeReplacesOneValueAndKeepsTheRest()
@@ -147,12 +202,12 @@ void tst_ProfileFile::writeReplacesOneValueAndKeepsTheRest()
     const QByteArray before = "; nastavení\n[Main]\n  OvzInt = 30\n;OvzInt=99\nPocInt=45\n\n[Obecne]\nMesto=Brno\n";
     store(path, before);
 
-    ProfileFile ini(path);
-    ini.writeInteger(QStringLiteral("MAIN"), QStringLiteral("ovzint"), 60);
+    core::ProfileFile ini = profile(path);
+    ini.writeInteger("MAIN", "ovzint", 60);
     QByteArray expected = before;
     expected.replace("  OvzInt = 30", "ovzint=60");
     QCOMPARE(contents(path), expected);
-    QCOMPARE(ini.readInteger(QStringLiteral("Main"), QStringLiteral("OvzInt"), 0), 60);
+    QCOMPARE(ini.readInteger("Main", "OvzInt", 0), 60);
 }
 
 void tst_ProfileFile::writeAddsKeysAndSections()
@@ -160,9 +215,9 @@ void tst_ProfileFile::writeAddsKeysAndSections()
     const QString path = m_dir.filePath(QStringLiteral("add.ini"));
     store(path, "[Main]\nOvzInt=30\n\n[Obecne]\nMesto=Brno\n");
 
-    ProfileFile ini(path);
-    ini.writeBool(QStringLiteral("Main"), QStringLiteral("Offline"), true);
-    ini.writeString(QStringLiteral("ZiskDat"), QStringLiteral("ZDK"), QStringLiteral("/opt/zdk"));
+    core::ProfileFile ini = profile(path);
+    ini.writeBool("Main", "Offline", true);
+    ini.writeString("ZiskDat", "ZDK", "/opt/zdk");
     QCOMPARE(contents(path),
              QByteArray("[Main]\nOvzInt=30\nOffline=1\n\n[Obecne]\nMesto=Brno\n\n[ZiskDat]\nZDK=/opt/zdk\n"));
 }
@@ -170,9 +225,9 @@ void tst_ProfileFile::writeAddsKeysAndSections()
 void tst_ProfileFile::writeCreatesAMissingFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("new.ini"));
-    ProfileFile ini(path);
-    ini.writeBool(QStringLiteral("Main"), QStringLiteral("StartMin"), false);
-    ini.writeString(QStringLiteral("Main"), QStringLiteral("Mesto"), QStringLiteral("Říčany"));
+    core::ProfileFile ini = profile(path);
+    ini.writeBool("Main", "StartMin", false);
+    ini.writeString("Main", "Mesto", "Říčany");
     QCOMPARE(contents(path), QStringLiteral("[Main]\nStartMin=0\nMesto=Říčany\n").toUtf8());
 }
 
@@ -197,11 +252,11 @@ void tst_ProfileFile::writeKeepsTheFileEncoding()
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/rules.%1.ini").arg(copy), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
-    ProfileFile ini(path);
-    ini.writeString(QStringLiteral("Obecne"), QStringLiteral("Mesto"), value);
+    core::ProfileFile ini = profile(path);
+    ini.writeString("Obecne", "Mesto", utf8(value));
     QVERIFY(contents(path).contains(expectedLine + '\n'));
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Jmeno"), {}), QStringLiteral("Ovzdušák2"));
-    QCOMPARE(ini.readString(QStringLiteral("Obecne"), QStringLiteral("Mesto"), {}), value);
+    QCOMPARE(text(ini.readString("Main", "Jmeno", {})), QStringLiteral("Ovzdušák2"));
+    QCOMPARE(text(ini.readString("Obecne", "Mesto", {})), value);
 }
 
 // Only the replaced line told the file's code page; the new value's code-page
@@ -210,10 +265,10 @@ void tst_ProfileFile::codePageBytesThatFormUtf8MoveTheFileToUtf8()
 {
     const QString path = m_dir.filePath(QStringLiteral("redetected.ini"));
     store(path, "[Main]\nMesto=\x8E\xE1r\n");
-    ProfileFile ini(path);
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Mesto"), {}), QStringLiteral("Žár"));
-    ini.writeString(QStringLiteral("Main"), QStringLiteral("Mesto"), QStringLiteral("Ăˇ"));
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Mesto"), {}), QStringLiteral("Ăˇ"));
+    core::ProfileFile ini = profile(path);
+    QCOMPARE(text(ini.readString("Main", "Mesto", {})), QStringLiteral("Žár"));
+    ini.writeString("Main", "Mesto", "Ăˇ");
+    QCOMPARE(text(ini.readString("Main", "Mesto", {})), QStringLiteral("Ăˇ"));
 }
 
 void tst_ProfileFile::writeKeepsPermissionsAndLineBreaks()
@@ -222,7 +277,7 @@ void tst_ProfileFile::writeKeepsPermissionsAndLineBreaks()
     store(path, "[Main]\r\nOvzInt=30\r\n");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
 
-    ProfileFile(path).writeInteger(QStringLiteral("Main"), QStringLiteral("PocInt"), 45);
+    profile(path).writeInteger("Main", "PocInt", 45);
     QCOMPARE(contents(path), QByteArray("[Main]\r\nOvzInt=30\r\nPocInt=45\r\n"));
     QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
@@ -239,10 +294,10 @@ void tst_ProfileFile::failedWriteRaises()
 {
     QFETCH(QString, path);
     try {
-        ProfileFile(path).writeInteger(QStringLiteral("Main"), QStringLiteral("OvzInt"), 60);
+        profile(path).writeInteger("Main", "OvzInt", 60);
         QFAIL("no error raised");
-    } catch (const Error &error) {
-        QCOMPARE(error.message(), QStringLiteral("Unable to write to %1").arg(path));
+    } catch (const core::Error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to %1").arg(path));
     }
 }
 
@@ -258,9 +313,9 @@ void tst_ProfileFile::valuesRoundTrip_data()
 void tst_ProfileFile::valuesRoundTrip()
 {
     QFETCH(QString, value);
-    ProfileFile ini(m_dir.filePath(QStringLiteral("roundtrip.ini")));
-    ini.writeString(QStringLiteral("Main"), QStringLiteral("Hodnota"), value);
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("Hodnota"), QStringLiteral("default")), value);
+    core::ProfileFile ini = profile(m_dir.filePath(QStringLiteral("roundtrip.ini")));
+    ini.writeString("Main", "Hodnota", utf8(value));
+    QCOMPARE(text(ini.readString("Main", "Hodnota", "default")), value);
 }
 
 void tst_ProfileFile::onlyRegularFilesWithinTheSizeAreRead_data()
@@ -284,7 +339,7 @@ void tst_ProfileFile::onlyRegularFilesWithinTheSizeAreRead()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("ovzdusak2.ini"));
-    const QByteArray text = "[Main]\nOvzInt=30\n";
+    const QByteArray bytes = "[Main]\nOvzInt=30\n";
     if (kind == u"pipe")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == u"device")
@@ -292,21 +347,21 @@ void tst_ProfileFile::onlyRegularFilesWithinTheSizeAreRead()
     else if (kind == u"folder")
         QVERIFY(QDir().mkdir(path));
     else
-        store(path, kind == u"large" ? text + ';' : text);
+        store(path, kind == u"large" ? bytes + ';' : bytes);
 
-    ProfileFile ini(path, text.size());
+    core::ProfileFile ini = profile(path, bytes.size());
     QCOMPARE(ini.problem(), problem);
-    QCOMPARE(ini.readString(QStringLiteral("Main"), QStringLiteral("OvzInt"), QStringLiteral("none")),
+    QCOMPARE(text(ini.readString("Main", "OvzInt", "none")),
              problem == FileProblem::None ? QStringLiteral("30") : QStringLiteral("none"));
     if (problem == FileProblem::None)
         return;
     // What could not be read is never replaced by a file of one key.
     const QFileInfo before(path);
     try {
-        ini.writeInteger(QStringLiteral("Main"), QStringLiteral("PocInt"), 45);
+        ini.writeInteger("Main", "PocInt", 45);
         QFAIL("no error raised");
-    } catch (const Error &error) {
-        QCOMPARE(error.message(), QStringLiteral("Unable to write to %1").arg(path));
+    } catch (const core::Error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to %1").arg(path));
     }
     QFileInfo after(path);
     QCOMPARE(after.isFile(), before.isFile());

@@ -1,8 +1,6 @@
-#include "platform/windowtext/WindowMatching.h"
+#include "core/windowtext/WindowMatching.h"
 
 #include <QTest>
-
-using namespace platform;
 
 class tst_WindowMatching : public QObject
 {
@@ -31,6 +29,7 @@ void tst_WindowMatching::caption_data()
     QTest::newRow("prefix of the default") << "Brambux" << "Brambux" << true;
     QTest::newRow("empty wanted matches only empty") << "Okno" << "" << false;
     QTest::newRow("both empty") << "" << "" << true;
+    QTest::newRow("an accented letter is one character") << "ščřžýáíéúů" << "ščřžýXXXXX" << false;
 }
 
 void tst_WindowMatching::caption()
@@ -38,7 +37,7 @@ void tst_WindowMatching::caption()
     QFETCH(QString, caption);
     QFETCH(QString, wanted);
     QFETCH(bool, matches);
-    QCOMPARE(captionMatches(caption, wanted), matches);
+    QCOMPARE(core::captionMatches(caption.toStdString(), wanted.toStdString()), matches);
 }
 
 void tst_WindowMatching::childText_data()
@@ -52,6 +51,8 @@ void tst_WindowMatching::childText_data()
     QTest::newRow("accented letter exact") << "Počasí" << "POČASÍ" << false;
     QTest::newRow("longer than what is read") << QString(300, u'x') << QString(300, u'x') << false;
     QTest::newRow("exactly what is read") << QString(255, u'x') << QString(255, u'X') << true;
+    QTest::newRow("accented letters read as characters") << QString(255, u'š') << QString(255, u'š') << true;
+    QTest::newRow("accented text longer than what is read") << QString(256, u'š') << QString(256, u'š') << false;
 }
 
 void tst_WindowMatching::childText()
@@ -59,7 +60,7 @@ void tst_WindowMatching::childText()
     QFETCH(QString, text);
     QFETCH(QString, wanted);
     QFETCH(bool, matches);
-    QCOMPARE(childTextMatches(text, wanted), matches);
+    QCOMPARE(core::childTextMatches(text.toStdString(), wanted.toStdString()), matches);
 }
 
 QTEST_APPLESS_MAIN(tst_WindowMatching)

@@ -1,5 +1,5 @@
-#include "platform/Limits.h"
-#include "platform/windowtext/WindowFinder.h"
+#include "core/Limits.h"
+#include "core/windowfinder/WindowFinder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-using namespace platform;
+using namespace core;
 
 namespace {
 
@@ -19,7 +19,12 @@ constexpr int kDeliveryMs = 10000;
 
 WindowSearch findTarget(const QString &caption, const QString &childText)
 {
-    return findWindowTarget(caption, childText, kSearchMs);
+    return findWindowTarget(caption.toStdString(), childText.toStdString(), kSearchMs);
+}
+
+void setWindowText(const WindowTarget &target, const QString &text, int timeoutMs)
+{
+    core::setWindowText(target, text.toStdString(), timeoutMs);
 }
 
 } // namespace
@@ -157,9 +162,9 @@ void tst_WindowText::receiverRefusesTextOverTheLimit()
         setWindowText(*search.target, QString(size, u'x'), kDeliveryMs);
         QVERIFY(taken);
     } catch (const DeliveryError &error) {
-        QVERIFY2(!taken, qPrintable(error.message()));
+        QVERIFY2(!taken, error.what());
         QCOMPARE(error.kind(), DeliveryError::Kind::Refused);
-        QVERIFY2(error.message().contains(QStringLiteral("LimitsExceeded")), qPrintable(error.message()));
+        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("LimitsExceeded")), error.what());
     }
     QCOMPARE(log(receiver).isEmpty(), !taken);
 }

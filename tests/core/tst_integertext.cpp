@@ -1,9 +1,9 @@
-#include "platform/Error.h"
-#include "platform/IntegerText.h"
+#include "core/Error.h"
+#include "core/text/IntegerText.h"
 
 #include <QTest>
 
-using namespace platform;
+using namespace core;
 
 class tst_IntegerText : public QObject
 {
@@ -40,8 +40,8 @@ void tst_IntegerText::convertsWholeNumbers()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(StrToInt(text), expected);
-    QCOMPARE(tryStrToInt(text), std::optional<int>(expected));
+    QCOMPARE(StrToInt(text.toStdString()), expected);
+    QCOMPARE(tryStrToInt(text.toStdString()), std::optional<int>(expected));
 }
 
 void tst_IntegerText::rejectsOtherTexts_data()
@@ -71,20 +71,20 @@ void tst_IntegerText::rejectsOtherTexts_data()
 void tst_IntegerText::rejectsOtherTexts()
 {
     QFETCH(QString, text);
-    QCOMPARE(tryStrToInt(text), std::nullopt);
+    QCOMPARE(tryStrToInt(text.toStdString()), std::nullopt);
     try {
-        StrToInt(text);
+        StrToInt(text.toStdString());
         QFAIL("no error raised");
     } catch (const Error &error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
 }
 
 void tst_IntegerText::fallsBackToDefault()
 {
-    QCOMPARE(StrToIntDef(QStringLiteral("12"), 5), 12);
-    QCOMPARE(StrToIntDef(QStringLiteral("1.5"), 5), 5);
-    QCOMPARE(StrToIntDef(QString(), -1), -1);
+    QCOMPARE(StrToIntDef("12", 5), 12);
+    QCOMPARE(StrToIntDef("1.5", 5), 5);
+    QCOMPARE(StrToIntDef("", -1), -1);
 }
 
 QTEST_APPLESS_MAIN(tst_IntegerText)
