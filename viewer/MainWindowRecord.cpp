@@ -6,6 +6,8 @@
 #include "viewer/MainWindow.h"
 #include "viewer/WeatherRecord.h"
 
+#include "core/record/FieldValues.h"
+
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/IntegerText.h"
@@ -36,7 +38,7 @@ void MainWindow::onRecordReceived()
     if (m_recordEdit->text() == kReady)
         return;
     const QString record = withoutLineEnd(m_recordEdit->text());
-    const auto field = [&record](int n) { return extractField(record, u'|', n); };
+    const auto field = [&record](int n) { return extractField(record, '|', n); };
 
     m_statusBar->setPanelText(1, platform::nowText());
     if (!field(6).isEmpty())
@@ -98,7 +100,7 @@ void MainWindow::showTemperature(const QString &text)
     // Every temperature loads the tray picture anew, the same one too.
     m_shownTrayPicture.reset();
     showReading(m_temperatureLabel, text + QStringLiteral("°C"));
-    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(t), devicePixelRatioF()));
+    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(core::thermometerPicture(t), devicePixelRatioF()));
     m_thermometerPicture->setAccessibleDescription(text + QStringLiteral("°C"));
 }
 

@@ -1,63 +1,24 @@
 #include "viewer/WeatherRecord.h"
 
-#include "platform/IntegerText.h"
+#include "core/record/FieldValues.h"
+#include "core/record/Record.h"
 
-#include <QRegularExpression>
 #include <QUrl>
-#include <cmath>
-#include <limits>
 
 QString withoutLineEnd(const QString &record)
 {
-    qsizetype end = record.size();
-    while (end > 0 && (record[end - 1] == u'\n' || record[end - 1] == u'\r'))
-        --end;
-    return record.left(end);
+    const std::string text = record.toStdString();
+    return QString::fromStdString(std::string(core::withoutLineEnd(text)));
 }
 
-QString extractField(const QString &text, QChar separator, int n)
+QString extractField(const QString &text, char separator, int n)
 {
-    if (n < 1)
-        return {};
-    QString field;
-    int separators = 0;
-    for (const QChar c : text) {
-        if (c == separator) {
-            if (++separators == n)
-                break;
-        } else if (separators == n - 1) {
-            field += c;
-        }
-    }
-    return field;
+    return QString::fromStdString(core::extractField(text.toStdString(), separator, n));
 }
 
 std::optional<int> temperatureValue(const QString &field)
 {
-    if (const auto whole = platform::tryStrToInt(field))
-        return whole;
-    static const QRegularExpression decimal(QStringLiteral("\\A *[+-]?\\d+([.,]\\d+)?\\z"));
-    if (!decimal.match(field).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QString(field).replace(u',', u'.').trimmed().toDouble(&ok);
-    const double rounded = std::round(value);
-    if (!ok || rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(rounded);
-}
-
-int thermometerPicture(int celsius)
-{
-    if (celsius >= 25)
-        return 8;
-    if (celsius >= 0)
-        return 3 + celsius / 5;
-    if (celsius >= -5)
-        return 2;
-    if (celsius >= -10)
-        return 1;
-    return 0;
+    return core::temperatureValue(field.toStdString());
 }
 
 bool isWebAddress(const QString &address)
