@@ -1,6 +1,5 @@
 #include "core/desktop/Clipboard.h"
 #include "tests/support/Clipboard.h"
-#include "tests/support/WidgetTestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -165,5 +164,5 @@ void tst_Clipboard::failureRaisesError()
     QCOMPARE(pastedByAnotherProgram().value_or(QString()), QStringLiteral("before"));
 }
 
-WIDGET_TEST_MAIN(tst_Clipboard)
+QTEST_MAIN(tst_Clipboard)
 #include "tst_clipboard.moc"
