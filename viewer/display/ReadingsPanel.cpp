@@ -6,6 +6,8 @@
 #include "viewer/window/NamedControls.h"
 #include "viewer/window/TextFit.h"
 
+#include "core/record/FieldValues.h"
+
 #include "platform/IntegerText.h"
 #include "platform/Pie.h"
 
@@ -95,7 +97,7 @@ void ReadingsPanel::showTemperature(const QString &field, std::optional<int> cel
     }
     const QString text = field + QStringLiteral("°C");
     showReading(m_temperatureLabel, text);
-    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(thermometerPicture(*celsius), devicePixelRatioF()));
+    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(core::thermometerPicture(*celsius), devicePixelRatioF()));
     m_thermometerPicture->setAccessibleDescription(text);
 }
 

@@ -1,10 +1,11 @@
 #include "viewer/reading/WeatherRecord.h"
 
+#include "core/record/FieldValues.h"
+#include "core/record/Record.h"
+
 #include "platform/IntegerText.h"
 
-#include <QRegularExpression>
 #include <QUrl>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -17,32 +18,17 @@ constexpr int kMaxDirection = std::numeric_limits<int>::max() - kHalfSector + 1;
 
 QString withoutLineEnd(const QString &record)
 {
-    qsizetype end = record.size();
-    while (end > 0 && (record[end - 1] == u'\n' || record[end - 1] == u'\r'))
-        --end;
-    return record.left(end);
+    return QString::fromStdString(std::string(core::withoutLineEnd(record.toStdString())));
 }
 
-QString extractField(const QString &text, QChar separator, int n)
+QString extractField(const QString &text, char separator, int n)
 {
-    if (n < 1)
-        return {};
-    QString field;
-    int separators = 0;
-    for (const QChar c : text) {
-        if (c == separator) {
-            if (++separators == n)
-                break;
-        } else if (separators == n - 1) {
-            field += c;
-        }
-    }
-    return field;
+    return QString::fromStdString(core::extractField(text.toStdString(), separator, n));
 }
 
 WeatherRecord::WeatherRecord(const QString &record)
 {
-    const auto field = [&record](int n) { return extractField(record, u'|', n); };
+    const auto field = [&record](int n) { return extractField(record, '|', n); };
     station = field(1);
     windDirection = field(2);
     windSpeed = field(3);
@@ -66,38 +52,12 @@ QString WeatherRecord::trayHint(const QString &moment) const
 
 std::optional<double> measuredValue(const QString &field)
 {
-    if (const auto whole = platform::tryStrToInt(field))
-        return *whole;
-    static const QRegularExpression decimal(QStringLiteral("\\A *[+-]?\\d+([.,]\\d+)?\\z"));
-    if (!decimal.match(field).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QString(field).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return core::measuredValue(field.toStdString());
 }
 
 std::optional<int> temperatureValue(const QString &field)
 {
-    const auto value = measuredValue(field);
-    if (!value)
-        return std::nullopt;
-    const double rounded = std::round(*value);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(rounded);
-}
-
-int thermometerPicture(int celsius)
-{
-    if (celsius >= 25)
-        return 8;
-    if (celsius >= 0)
-        return 3 + celsius / 5;
-    if (celsius >= -5)
-        return 2;
-    if (celsius >= -10)
-        return 1;
-    return 0;
+    return core::temperatureValue(field.toStdString());
 }
 
 std::optional<std::pair<int, int>> windSector(const QString &direction)

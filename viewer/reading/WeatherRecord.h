@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -13,7 +12,7 @@ QString withoutLineEnd(const QString &record);
 
 // Field n (from 1) of a text split at the separator; empty past the last one
 // and for numbers below 1.
-QString extractField(const QString &text, QChar separator, int n);
+QString extractField(const QString &text, char separator, int n);
 
 // What the display makes of a record's fields. A text that is not a record
 // is read like one: without separators it is all station name.
@@ -44,10 +43,6 @@ std::optional<double> measuredValue(const QString &field);
 // The whole degrees a temperature field stands for: a whole number, or a
 // decimal number (point or comma) rounded half away from zero.
 std::optional<int> temperatureValue(const QString &field);
-
-// Index of the thermometer picture for a temperature: 0 an empty column up
-// to 8 a full one.
-int thermometerPicture(int celsius);
 
 // The wind pie's sector, start and end angle: the direction 8 degrees either
 // way, not normalised. None for a direction that is no whole number, or whose
