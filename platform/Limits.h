@@ -34,4 +34,7 @@ constexpr int kDeliveryMs = 30000;
 // How long the clipboard may take to serve a copied text.
 constexpr int kClipboardConfirmMs = 5000;
 
+// How long the forecast page waits for the forecast service.
+constexpr int kForecastPageWaitMs = 30000;
+
 } // namespace platform::limits
