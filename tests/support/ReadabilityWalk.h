@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ElidingComboBox.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -288,4 +290,43 @@ inline QStringList problemsInChild(const char *variable, const QString &locale, 
     return problems;
 }
 
+// A table of conditions for problemsInChild: its columns, and one row.
+inline void addConditionColumns()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("dark");
+}
+
+inline void addCondition(const char *locale, const char *scale, bool dark)
+{
+    QTest::addRow("%s%s, scale %s", dark ? "dark, " : "", locale, scale) << locale << scale << dark;
+}
+
+// The check of one row of that table: each problem the child names is a
+// warning, and any of them fails the row.
+inline void checkConditionInChild(const char *variable)
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, scale);
+    QFETCH(bool, dark);
+    const QStringList problems = problemsInChild(variable, locale, scale, dark);
+    for (const QString &problem : problems)
+        qWarning("%s", qPrintable(problem));
+    QVERIFY2(problems.isEmpty(), "see the problems above");
+}
+
 } // namespace readability
+
+// The main() of a widget test that walks its windows in a child: with
+// `variable` set, the program is that child and runs `walk` alone.
+#define READABILITY_TEST_MAIN(TestObject, variable, walk)                                                              \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        return testsupport::runWidgetTest(argc, argv, [&] {                                                            \
+            if (qEnvironmentVariableIsSet(variable))                                                                   \
+                return walk();                                                                                         \
+            TestObject test;                                                                                           \
+            return QTest::qExec(&test, argc, argv);                                                                    \
+        });                                                                                                            \
+    }

@@ -110,40 +110,21 @@ private slots:
 
 void tst_Readability::everyTextIsWholeAndReadable_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("scale");
-    QTest::addColumn<bool>("dark");
+    readability::addConditionColumns();
     for (const char *locale : {"cs_CZ.UTF-8", "en_US.UTF-8", "C"}) {
         for (const char *scale : {"1", "1.5", "2"})
-            QTest::addRow("%s, scale %s", locale, scale) << locale << scale << false;
+            readability::addCondition(locale, scale, false);
     }
-    QTest::newRow("dark, cs_CZ.UTF-8, scale 1") << "cs_CZ.UTF-8"
-                                                << "1" << true;
-    QTest::newRow("dark, en_US.UTF-8, scale 2") << "en_US.UTF-8"
-                                                << "2" << true;
-    QTest::newRow("dark, C, scale 1.5") << "C"
-                                        << "1.5" << true;
+    readability::addCondition("cs_CZ.UTF-8", "1", true);
+    readability::addCondition("en_US.UTF-8", "2", true);
+    readability::addCondition("C", "1.5", true);
 }
 
 void tst_Readability::everyTextIsWholeAndReadable()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, scale);
-    QFETCH(bool, dark);
-    const QStringList problems = readability::problemsInChild(kWalkVariable, locale, scale, dark);
-    for (const QString &problem : problems)
-        qWarning("%s", qPrintable(problem));
-    QVERIFY2(problems.isEmpty(), "see the problems above");
+    readability::checkConditionInChild(kWalkVariable);
 }
 
-int main(int argc, char *argv[])
-{
-    return testsupport::runWidgetTest(argc, argv, [&] {
-        if (qEnvironmentVariableIsSet(kWalkVariable))
-            return walk();
-        tst_Readability test;
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+READABILITY_TEST_MAIN(tst_Readability, kWalkVariable, walk)
 
 #include "tst_readability.moc"

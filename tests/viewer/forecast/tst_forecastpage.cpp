@@ -3,6 +3,7 @@
 #include "platform/web/ProgramPages.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetTestMain.h"
 
 #include <QFile>
@@ -21,31 +22,8 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QPalette schemePalette(const QColor &base, const QColor &text)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Text, text);
-    return palette;
-}
-
 const QPalette kLight = schemePalette(Qt::white, Qt::black);
 const QPalette kDark = schemePalette(QColor(0x23, 0x26, 0x29), QColor(0xef, 0xf0, 0xf1));
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
-}
-
-int pixelsNear(const QImage &image, const QColor &colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += near(image.pixelColor(x, y), colour);
-    }
-    return count;
-}
 
 // A port on 127.0.0.1 where nothing listens: a server's, after it has ended.
 quint16 closedPort()
@@ -201,7 +179,7 @@ void tst_ForecastPage::drawnInTheSchemesColours()
     QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(view->grab().toImage(), colours.temperature) > 200, 10000);
     const QImage shot = view->grab().toImage();
     QVERIFY(pixelsNear(shot, colours.minimum) > 200);
-    QVERIFY(near(shot.pixelColor(2, 2), colours.background));
+    QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
 }
 
 void tst_ForecastPage::saysWhatWentWrongWithTheService_data()

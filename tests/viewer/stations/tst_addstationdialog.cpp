@@ -233,36 +233,17 @@ void tst_AddStationDialog::escapeClosesAndEndsTheSearch()
 
 void tst_AddStationDialog::textsCanBeReadAtAnyScaleAndScheme_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("scale");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("cs_CZ.UTF-8, scale 2") << "cs_CZ.UTF-8"
-                                          << "2" << false;
-    QTest::newRow("dark, cs_CZ.UTF-8, scale 1") << "cs_CZ.UTF-8"
-                                                << "1" << true;
-    QTest::newRow("dark, C, scale 2") << "C"
-                                      << "2" << true;
+    readability::addConditionColumns();
+    readability::addCondition("cs_CZ.UTF-8", "2", false);
+    readability::addCondition("cs_CZ.UTF-8", "1", true);
+    readability::addCondition("C", "2", true);
 }
 
 void tst_AddStationDialog::textsCanBeReadAtAnyScaleAndScheme()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, scale);
-    QFETCH(bool, dark);
-    const QStringList problems = readability::problemsInChild(kWalkVariable, locale, scale, dark);
-    for (const QString &problem : problems)
-        qWarning("%s", qPrintable(problem));
-    QVERIFY2(problems.isEmpty(), "see the problems above");
+    readability::checkConditionInChild(kWalkVariable);
 }
 
-int main(int argc, char *argv[])
-{
-    return testsupport::runWidgetTest(argc, argv, [&] {
-        if (qEnvironmentVariableIsSet(kWalkVariable))
-            return walk();
-        tst_AddStationDialog test;
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+READABILITY_TEST_MAIN(tst_AddStationDialog, kWalkVariable, walk)
 
 #include "tst_addstationdialog.moc"
