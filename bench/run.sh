@@ -10,7 +10,7 @@ build=${BUILD_DIR:-$root/build}
 if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     "$root/scripts/setup.sh"
     missing=()
-    for tool in hyperfine python3 curl xdotool openbox; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in python3 curl xdotool openbox; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -55,7 +55,8 @@ folder() {
     echo "$dir"
 }
 
-median() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.2f" % (x["median"]*1000) for x in r))' "$1"; }
+# zdk and curl in turn, so that both meet the same load: medians and the median ratio of the pairs.
+in_turn() { python3 "$root/bench/pairs.py" 40 5 "$1" "$2"; }
 
 # Every process of the program: the program and the web engine's helpers.
 tree() {
@@ -87,16 +88,12 @@ idle_cpu_percent() {
 
 echo "1. zdk into a file vs curl"
 direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
-hyperfine -N --warmup 5 --runs 40 --export-json "$work/file.json" \
-    "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record" >/dev/null
-read -r zdk_file curl_file <<<"$(median "$work/file.json")"
+read -r zdk_file curl_file ratio_file <<<"$(in_turn "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record")"
 
 echo "2. zdk delivering into a running ovzdusak2 vs curl"
 viewer=$(folder viewer)
 viewer_pid=$(start_program "$viewer")
-hyperfine -N --warmup 5 --runs 40 --export-json "$work/deliver.json" \
-    "$viewer/zdk $record" "curl -s -o $work/curl.txt $record" >/dev/null
-read -r zdk_deliver curl_deliver <<<"$(median "$work/deliver.json")"
+read -r zdk_deliver curl_deliver ratio_deliver <<<"$(in_turn "$viewer/zdk $record" "curl -s -o $work/curl.txt $record")"
 
 echo "3. one delivery over the bus"
 latency=$("$bin/window-bench" latency 2000)
@@ -184,8 +181,6 @@ weather_row() {
     esac
     echo "| $what | $bytes | $median µs | $p99 µs |"
 }
-
-ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
     echo "# Performance"
@@ -196,8 +191,8 @@ out=$root/docs/performance.md
     echo
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
-    echo "| 1 | \`zdk\` record into a file vs \`curl -o\` | ${zdk_file} ms vs ${curl_file} ms, ratio $(ratio "$zdk_file" "$curl_file") | ratio ≤ 1.3 |"
-    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.5 |"
+    echo "| 1 | \`zdk\` record into a file vs \`curl -o\`, run in turn | ${zdk_file} ms vs ${curl_file} ms, ratio ${ratio_file} | ratio ≤ 1.25 |"
+    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
     echo "| 4 | idle CPU over 60 s, in the tray | ${cpu_tray} % of one core | ≤ 0.1 % |"

@@ -3,7 +3,7 @@
 #include "core/weather/Attribution.h"
 #include "core/weather/RecordBuilder.h"
 #include "core/weather/Wording.h"
-#include "platform/Limits.h"
+#include "core/Limits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,7 +68,7 @@ QJsonObject scriptData(const QString &address, const GraphColours &colours)
     QJsonObject data = wordingTables();
     data.insert(QStringLiteral("address"), address);
     data.insert(QStringLiteral("days"), kDays);
-    data.insert(QStringLiteral("waitMs"), platform::limits::kForecastPageWaitMs);
+    data.insert(QStringLiteral("waitMs"), core::limits::kForecastPageWaitMs);
     // What the answer's units are worth in metres per second.
     data.insert(QStringLiteral("speedFactors"),
                 QJsonObject{{QStringLiteral("m/s"), 1.0},
@@ -88,7 +88,7 @@ QJsonObject scriptData(const QString &address, const GraphColours &colours)
                     {QStringLiteral("timedOut"),
                      QStringLiteral("Předpověď nelze načíst: služba předpovědi %1 neodpověděla do %2 s.")
                          .arg(server)
-                         .arg(platform::limits::kForecastPageWaitMs / 1000)},
+                         .arg(core::limits::kForecastPageWaitMs / 1000)},
                     {QStringLiteral("refused"), QStringLiteral("Služba předpovědi %1 dotaz odmítla").arg(server)},
                     {QStringLiteral("unreadable"),
                      QStringLiteral("Odpověď služby předpovědi %1 nelze přečíst: nejsou v ní předpovědi po dnech.")

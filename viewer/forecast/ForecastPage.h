@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/HistoryGraph.h"
+#include "viewer/history/HistoryGraph.h"
 #include "viewer/forecast/StationPlace.h"
 
 #include "core/weather/ShortForms.h"

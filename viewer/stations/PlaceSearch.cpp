@@ -3,7 +3,7 @@
 #include "viewer/forecast/DownloaderAddresses.h"
 
 #include "core/weather/BodyKind.h"
-#include "platform/Limits.h"
+#include "core/Limits.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -43,7 +43,7 @@ QString quoted(const QString &text)
 PlaceSearch::PlaceSearch(QObject *parent) : QObject(parent)
 {
     m_timeLimit.setSingleShot(true);
-    m_timeLimit.setInterval(platform::limits::kPlaceSearchMs);
+    m_timeLimit.setInterval(core::limits::kPlaceSearchMs);
     connect(&m_timeLimit, &QTimer::timeout, this, &PlaceSearch::onTimedOut);
 }
 
@@ -151,8 +151,8 @@ void PlaceSearch::readAnswer()
         fail(QStringLiteral("Místo se nepodařilo vyhledat: ZDK nezapsal odpověď služby (%1).").arg(file.errorString()));
         return;
     }
-    const QByteArray answer = file.read(platform::limits::kPlaceSearchAnswerBytes + 1);
-    if (answer.size() > platform::limits::kPlaceSearchAnswerBytes) {
+    const QByteArray answer = file.read(core::limits::kPlaceSearchAnswerBytes + 1);
+    if (answer.size() > core::limits::kPlaceSearchAnswerBytes) {
         fail(QStringLiteral("Odpověď služby hledání míst %1 je příliš velká na seznam míst.").arg(m_server));
         return;
     }

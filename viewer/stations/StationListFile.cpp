@@ -1,6 +1,6 @@
 #include "viewer/stations/StationListFile.h"
 
-#include "viewer/ListFiles.h"
+#include "viewer/program/ListFiles.h"
 
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"

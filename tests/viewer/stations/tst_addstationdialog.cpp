@@ -1,6 +1,6 @@
 #include "viewer/stations/AddStationDialog.h"
 
-#include "viewer/ListFiles.h"
+#include "viewer/program/ListFiles.h"
 
 #include "tests/downloader/ZdkProcess.h"
 #include "tests/support/Controls.h"

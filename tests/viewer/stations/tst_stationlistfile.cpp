@@ -1,9 +1,9 @@
 #include "viewer/stations/StationListFile.h"
 
-#include "viewer/ListFiles.h"
+#include "viewer/program/ListFiles.h"
 
 #include "platform/Error.h"
-#include "platform/TextCodec.h"
+#include "core/text/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ namespace {
 
 QByteArray cp1250(const QString &text)
 {
-    return platform::encode(text, platform::TextEncoding::Windows1250);
+    return QByteArray::fromStdString(core::encode(text.toStdString(), core::TextEncoding::Windows1250));
 }
 
 QByteArray read(const QString &path)
