@@ -62,7 +62,7 @@ int walk()
         control<QWidget>(&window, "settingsHeading"),     control<QWidget>(&window, "generalGroup"),
         control<QWidget>(&window, "downloaderGroup"),     control<QWidget>(&window, "compactGroup"),
         control<QWidget>(&window, "proxyHint"),           control<QWidget>(&window, "saveButton"),
-        control<QWidget>(&window, "closeSettingsButton"),
+        control<QWidget>(&window, "closeSettingsButton"), control<QWidget>(&window, "addStationButton"),
     };
     QList<QWidget *> notSeen = settingsPanel;
     notSeen.append(control<QWidget>(&window, "recordEdit"));
