@@ -190,7 +190,10 @@ private:
             problem(widget, QStringLiteral("cut (%1 px for %2 px)").arg(room).arg(need));
             return;
         }
-        if (text.endsWith(QChar(0x2026)) && (widget->toolTip().size() <= text.size() || widget->toolTip() == text))
+        // A text that ends in an ellipsis of its own ("Přidat stanici…") is
+        // whole: the accessible name says so.
+        if (text.endsWith(QChar(0x2026)) && widget->accessibleName() != text
+            && (widget->toolTip().size() <= text.size() || widget->toolTip() == text))
             problem(widget, QStringLiteral("elided without the whole text in its tooltip"));
         if (widget->fontMetrics().height() > widget->contentsRect().height())
             problem(widget, QStringLiteral("not high enough"));

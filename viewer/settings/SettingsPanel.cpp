@@ -77,8 +77,9 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
     // A second line where one is too short; the buttons below leave room.
     m_proxyHint->setWordWrap(true);
     m_proxyHint->resize(409, qMax(13, m_proxyHint->heightForWidth(409)));
-    m_addStationButton = named(new QPushButton(QStringLiteral("Přidat stanici…"), client), "addStationButton");
+    m_addStationButton = named(new QPushButton(client), "addStationButton");
     m_addStationButton->setGeometry(8, 300, 132, 25);
+    fitText(m_addStationButton, QStringLiteral("Přidat stanici…"), 140);
     m_saveButton = named(new QPushButton(QStringLiteral("Uložit"), client), "saveButton");
     m_saveButton->setGeometry(148, 300, 75, 25);
     m_closeButton = named(new QPushButton(QStringLiteral("Zavřít"), client), "closeSettingsButton");

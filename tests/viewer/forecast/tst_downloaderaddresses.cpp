@@ -1,5 +1,6 @@
 #include "viewer/forecast/DownloaderAddresses.h"
 
+#include "core/layout/ProgramLayout.h"
 #include "platform/ProgramLayout.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ void tst_DownloaderAddresses::followTheDownloadersSettings()
         QVERIFY(writeFile(downloader + QStringLiteral(".ini"), portable));
     if (!shipped.isEmpty())
         QVERIFY(writeFile(prefix.filePath(QStringLiteral("share/ovzdusak2/zdk.ini")), shipped));
-    const QString userFile = platform::userConfigFolder() + QStringLiteral("/zdk.ini");
+    const QString userFile = QString::fromStdString(core::userConfigFolder()) + QStringLiteral("/zdk.ini");
     const auto removeUserFile = qScopeGuard([&] { QFile::remove(userFile); });
     if (!user.isEmpty())
         QVERIFY(writeFile(userFile, user));

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,14 +74,17 @@ void tst_StationsInWindow::cleanup()
     m_folder.reset();
 }
 
+// Shown, with its page loaded once.
 void tst_StationsInWindow::start(int page)
 {
     m_folder->writeSettings(QStringLiteral("[Obecne]\nStartOvz=0\n[Main]\nOnLineOvz=1\nPocWebCam=%1\n")
                                 .arg(page)
                                 .toUtf8());
     m_window = std::make_unique<MainWindow>();
+    QSignalSpy loaded(control<platform::WebBrowser>(m_window.get(), "webView"), &platform::WebBrowser::loadFinished);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
 }
 
 void tst_StationsInWindow::stationAddedJoinsTheListAndTheChoiceStays()
@@ -136,7 +140,6 @@ void tst_StationsInWindow::forecastPageFollowsTheChosenStation()
     QFETCH(bool, drawnAnew);
     start(page);
     auto *view = control<platform::WebBrowser>(m_window.get(), "webView");
-    QTRY_VERIFY_WITH_TIMEOUT(!view->currentAddress().isEmpty(), 20000);
     QCOMPARE(view->currentAddress() == kForecastPage, page == 0);
 
     QSignalSpy loads(view, &platform::WebBrowser::loadRequested);
