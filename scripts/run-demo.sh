@@ -17,6 +17,9 @@ cp -f "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-box" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"
+# The shipped lists start with real sources; the demo shows the demo
+# station (the list's 19th entry) and its forecast page (the second).
+[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=18\nPocWebCam=1\n' >"$folder/ovzdusak2.ini"
 
 "$bin/demo-station" &
 station=$!

@@ -10,7 +10,10 @@ void registerProgramPageScheme()
 {
     QWebEngineUrlScheme scheme(kProgramPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    // Not a local scheme: the engine lets local content reach no remote
+    // address, and a page such as the forecast fetches from the forecast
+    // service. Each page gets an origin of its own that nothing shares.
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Pages the program draws itself live at "ovzdusak2:<name>". Web pages
-// cannot link to them; only the program navigates there.
+// Pages the program draws itself live at "ovzdusak2:<name>". Their scripts
+// may fetch from web services that allow any origin; no web page can read
+// them, as each has an opaque origin of its own.
 inline constexpr char kProgramPageScheme[] = "ovzdusak2";
 
 // Makes the scheme known to the web engine. Must run before the application

@@ -287,7 +287,9 @@ QString periodSection(const QString &title, const Span &span, const QList<Tick> 
     return html;
 }
 
-QByteArray page(const QString &title, const QString &body, const GraphColours &colours)
+} // namespace
+
+QByteArray graphStylePage(const QString &title, const QString &body, const GraphColours &colours)
 {
     return QStringLiteral("<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\"><title>%1</title><style>"
                           "body{background:%2;color:%3;font:12px sans-serif;margin:8px 10px}"
@@ -300,8 +302,6 @@ QByteArray page(const QString &title, const QString &body, const GraphColours &c
              body)
         .toUtf8();
 }
-
-} // namespace
 
 GraphColours GraphColours::fromPalette(const QPalette &palette)
 {
@@ -338,20 +338,20 @@ QByteArray historyGraphPage(const QString &station, const QList<Reading> &readin
                     .arg(station.isEmpty() ? QStringLiteral("Zatím nejsou uloženy žádné údaje.")
                                            : QStringLiteral("Pro stanici %1 zatím nejsou uloženy žádné údaje.")
                                                  .arg(station.toHtmlEscaped()));
-        return page(title, body, colours);
+        return graphStylePage(title, body, colours);
     }
     const qint64 gapMs = gapLimitMs(readings);
     body += periodSection(QStringLiteral("Posledních 24 hodin"), {now.addMSecs(-kDayMs), now},
                           hourTicks({now.addMSecs(-kDayMs), now}), false, readings, gapMs, colours);
     body += periodSection(QStringLiteral("Posledních 7 dní"), {now.addMSecs(-7 * kDayMs), now},
                           dayTicks({now.addMSecs(-7 * kDayMs), now}), true, readings, gapMs, colours);
-    return page(title, body, colours);
+    return graphStylePage(title, body, colours);
 }
 
 QByteArray historyErrorPage(const QString &problem, const GraphColours &colours)
 {
-    return page(QStringLiteral("Graf teplot"),
-                QStringLiteral("<h1>Graf teplot</h1><p class=\"none\">Historii teplot nelze přečíst: %1</p>")
-                    .arg(problem.toHtmlEscaped()),
-                colours);
+    return graphStylePage(QStringLiteral("Graf teplot"),
+                          QStringLiteral("<h1>Graf teplot</h1><p class=\"none\">Historii teplot nelze přečíst: %1</p>")
+                              .arg(problem.toHtmlEscaped()),
+                          colours);
 }

@@ -29,5 +29,9 @@ qint64 gapLimitMs(const QList<Reading> &readings);
 QByteArray historyGraphPage(const QString &station, const QList<Reading> &readings, const QDateTime &now,
                             const GraphColours &colours);
 
+// A whole page in the graph's style and the scheme's colours around a body
+// of HTML, for the program's other drawn pages too.
+QByteArray graphStylePage(const QString &title, const QString &body, const GraphColours &colours);
+
 // The page when the history cannot be read.
 QByteArray historyErrorPage(const QString &problem, const GraphColours &colours);

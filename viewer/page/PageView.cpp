@@ -31,6 +31,11 @@ void PageView::navigate(const QString &address)
     m_view->Navigate(address);
 }
 
+bool PageView::isShowing(const QString &address) const
+{
+    return m_view->currentAddress() == address;
+}
+
 void PageView::refresh()
 {
     if (!m_settings.offline())

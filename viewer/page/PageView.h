@@ -34,6 +34,7 @@ public:
     PageView(Settings settings, QWidget *client);
 
     void navigate(const QString &address);
+    bool isShowing(const QString &address) const;
     // Nothing while offline.
     void refresh();
     // Draws the program's own pages (platform/web/ProgramPages.h) at every load.

@@ -77,6 +77,9 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
     // A second line where one is too short; the buttons below leave room.
     m_proxyHint->setWordWrap(true);
     m_proxyHint->resize(409, qMax(13, m_proxyHint->heightForWidth(409)));
+    m_addStationButton = named(new QPushButton(client), "addStationButton");
+    m_addStationButton->setGeometry(8, 300, 132, 25);
+    fitText(m_addStationButton, QStringLiteral("Přidat stanici…"), 140);
     m_saveButton = named(new QPushButton(QStringLiteral("Uložit"), client), "saveButton");
     m_saveButton->setGeometry(148, 300, 75, 25);
     m_closeButton = named(new QPushButton(QStringLiteral("Zavřít"), client), "closeSettingsButton");
@@ -97,6 +100,7 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
     connect(m_browseDownloaderButton, &QToolButton::clicked, this, guarded([this] { browseForDownloader(); }));
     // Only the user's click writes or removes the entry; showing the panel just reads it.
     connect(m_autostartCheck, &QCheckBox::clicked, this, guarded([this] { onAutostartClicked(); }));
+    connect(m_addStationButton, &QPushButton::clicked, this, &SettingsPanel::addStationRequested);
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(m_closeButton, &QPushButton::clicked, this, &SettingsPanel::closeRequested);
 }

@@ -53,6 +53,7 @@ Q_SIGNALS:
     void offlineToggled(bool offline);
     void pageRefreshSwitched();
     void closeRequested();
+    void addStationRequested();
 
 private:
     void createDownloaderDialog();
@@ -74,7 +75,7 @@ private:
     QLineEdit *m_opacityEdit;
     platform::UpDown *m_opacityArrows;
     QCheckBox *m_opaqueOnHoverCheck, *m_stayOnTopCheck;
-    QPushButton *m_saveButton, *m_closeButton;
+    QPushButton *m_addStationButton, *m_saveButton, *m_closeButton;
     QFileDialog *m_downloaderDialog;
     platform::ExecutablesFilter *m_executablesFilter;
 };

@@ -4,12 +4,16 @@
 #include "viewer/display/Footer.h"
 #include "viewer/display/ReadingsPanel.h"
 #include "viewer/display/RecordReception.h"
+#include "viewer/forecast/DownloaderAddresses.h"
+#include "viewer/forecast/ForecastPage.h"
+#include "viewer/forecast/StationPlace.h"
 #include "viewer/history/History.h"
 #include "viewer/menus/Menus.h"
 #include "viewer/page/PageView.h"
 #include "viewer/program/ListFiles.h"
 #include "viewer/reading/WeatherRecord.h"
 #include "viewer/settings/SettingsPanel.h"
+#include "viewer/stations/AddStationDialog.h"
 #include "viewer/tray/TrayPresence.h"
 #include "viewer/update/UpdateCycle.h"
 #include "viewer/window/Fonts.h"
@@ -19,6 +23,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ProfileFile.h"
+#include "platform/web/ProgramPages.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -97,8 +102,7 @@ void MainWindow::connectParts()
     connect(m_topPanel, &TopPanel::updateClicked, this, startUpdate);
     connect(m_menus, &Menus::updateRequested, this, startUpdate);
     connect(m_tray, &TrayPresence::updateRequested, this, startUpdate);
-    connect(m_topPanel, &TopPanel::stationChosen, this,
-            guarded([this] { m_updates->chooseStation(m_topPanel->stationIndex()); }));
+    connect(m_topPanel, &TopPanel::stationChosen, this, guarded([this] { onStationChosen(); }));
     connect(m_updates, &UpdateCycle::ticked, this, guarded([this] { onUpdateTick(); }));
     connect(m_updates, &UpdateCycle::updateStarted, this, guarded([this] { onUpdateStarted(); }));
     connect(m_updates, &UpdateCycle::updateFailed, this, guarded([this] { onUpdateFailed(); }));
@@ -112,7 +116,7 @@ void MainWindow::connectParts()
     connect(m_menus, &Menus::pageRequested, this,
             [this](const QString &address) { platform::runGuarded([&] { m_page->navigate(address); }); });
     connect(m_menus, &Menus::graphRequested, this, guarded([this] { m_page->navigate(History::graphAddress()); }));
-    m_page->servePages([this](const QString &name) { return m_history->drawPage(name); });
+    m_page->servePages([this](const QString &name) { return drawProgramPage(name); });
     connect(m_menus, &Menus::exportRequested, this, guarded([this] { m_history->exportCsv(); }));
 
     // The settings.
@@ -120,6 +124,7 @@ void MainWindow::connectParts()
             [this](bool offline) { platform::runGuarded([&] { onOfflineToggled(offline); }); });
     connect(m_settings, &SettingsPanel::pageRefreshSwitched, this, guarded([this] { onPageRefreshSwitched(); }));
     connect(m_settings, &SettingsPanel::closeRequested, this, guarded([this] { hideSettingsPanel(); }));
+    connect(m_settings, &SettingsPanel::addStationRequested, this, guarded([this] { addStation(); }));
     connect(m_menus, &Menus::settingsRequested, this, guarded([this] { toggleSettingsPanel(); }));
 
     // Compact mode, the tray, the end.
@@ -392,4 +397,31 @@ void MainWindow::showReadingState()
     const bool stale = m_readingStatus.isStale(age, m_updates->periodSeconds());
     m_tray->showState(m_readingStatus.toolTip(age, stale), stale);
     m_readings->showStale(stale);
+}
+
+// The forecast page is drawn for the chosen station: shown, it follows a new choice.
+void MainWindow::onStationChosen()
+{
+    m_updates->chooseStation(m_topPanel->stationIndex());
+    const QString forecastAddress = QLatin1String(platform::kProgramPageScheme) + u':' + kForecastPageName;
+    if (m_page->isShowing(forecastAddress))
+        m_page->refresh();
+}
+
+QByteArray MainWindow::drawProgramPage(const QString &name)
+{
+    if (name != QLatin1String(kForecastPageName))
+        return m_history->drawPage(name);
+    const core::weather::AddressTemplates addresses = downloaderAddressTemplates(m_settings->downloaderPath());
+    return forecastPage(m_topPanel->stationName(), placeOfStation(m_updates->stationParameters(), addresses),
+                        addresses, GraphColours::fromPalette(palette()));
+}
+
+// A station added goes to the end of the list; the one chosen stays chosen.
+void MainWindow::addStation()
+{
+    AddStationDialog dialog(m_settings->downloaderPath(), thermometerListPath(), this);
+    connect(&dialog, &AddStationDialog::stationAdded, this,
+            platform::guarded([this] { m_topPanel->setStations(readListNames(thermometerListPath())); }));
+    dialog.exec();
 }

@@ -84,6 +84,10 @@ private:
     void showAge();
     void showReadingState();
 
+    void onStationChosen();
+    QByteArray drawProgramPage(const QString &name);
+    void addStation();
+
     QWidget *m_client;
     TopPanel *m_topPanel;
     ReadingsPanel *m_readings;

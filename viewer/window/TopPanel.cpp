@@ -75,10 +75,14 @@ QString TopPanel::webcamInterval() const
     return m_webcamIntervalEdit->text();
 }
 
+// A list read again keeps the station chosen in it.
 void TopPanel::setStations(const QStringList &names)
 {
+    const int chosen = m_stationCombo->currentIndex();
     m_stationCombo->clear();
     m_stationCombo->addItems(names);
+    if (chosen >= 0 && chosen < names.size())
+        m_stationCombo->setCurrentIndex(chosen);
 }
 
 void TopPanel::setPages(const QStringList &names)
@@ -90,6 +94,11 @@ void TopPanel::setPages(const QStringList &names)
 int TopPanel::stationIndex() const
 {
     return m_stationCombo->currentIndex();
+}
+
+QString TopPanel::stationName() const
+{
+    return m_stationCombo->currentText();
 }
 
 int TopPanel::pageIndex() const

@@ -35,6 +35,7 @@ public:
     void setStations(const QStringList &names);
     void setPages(const QStringList &names);
     int stationIndex() const;
+    QString stationName() const;
     int pageIndex() const;
 
     void showStationName(const QString &name);

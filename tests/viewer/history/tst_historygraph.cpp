@@ -2,6 +2,7 @@
 
 #include "platform/web/ProgramPages.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetTestMain.h"
 
 #include <QPalette>
@@ -42,29 +43,6 @@ QString firstChart(const QByteArray &page)
     const QString text = QString::fromUtf8(page);
     const qsizetype start = text.indexOf(QStringLiteral("<svg"));
     return text.mid(start, text.indexOf(QStringLiteral("</svg>"), start) - start);
-}
-
-QPalette schemePalette(const QColor &base, const QColor &text)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Text, text);
-    return palette;
-}
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
-}
-
-int pixelsNear(const QImage &image, const QColor &colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += near(image.pixelColor(x, y), colour);
-    }
-    return count;
 }
 
 } // namespace
@@ -220,7 +198,7 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     // The page is painted in the scheme's colours, the temperature line too.
     QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(view->grab().toImage(), colours.temperature) > 200, 10000);
     const QImage shot = view->grab().toImage();
-    QVERIFY(near(shot.pixelColor(2, 2), colours.background));
+    QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
     QVERIFY(pixelsNear(shot, colours.wind) > 100);
 
     station = QStringLiteral("Údolí");

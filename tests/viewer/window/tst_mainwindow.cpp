@@ -167,6 +167,7 @@ void tst_MainWindow::controlsAtTheirPlaces_data()
     row("stayOnTopCheck", "compactGroup", {9, 61, 232, 17}, QStringLiteral("Okno vždy navrchu"));
     row("proxyHint", "clientArea", {24, 272, 409, 13},
         QStringLiteral("Proxy server nakonfigurujte v souboru nastavení (ini) použitého downloaderu dat (ZDK)"));
+    row("addStationButton", "clientArea", {8, 300, 132, 25}, QStringLiteral("Přidat stanici…"));
     row("saveButton", "clientArea", {148, 300, 75, 25}, QStringLiteral("Uložit"));
     row("closeSettingsButton", "clientArea", {228, 300, 75, 25}, QStringLiteral("Zavřít"));
 }
