@@ -1,11 +1,15 @@
 #include "platform/web/WebBrowser.h"
 
-#include "platform/web/ProgramPages.h"
+#include "platform/web/HelperPageView.h"
+#include "platform/web/PageView.h"
+#include "platform/web/WebRendering.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPluginLoader>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace platform {
 
@@ -13,6 +17,24 @@ namespace {
 
 // Long enough that minimising and restoring at once keeps the page on screen.
 constexpr int kReleaseDelayMs = 10000;
+
+// The in-process view's module, looked for like the helper program.
+PageViewFactory *inProcessViews()
+{
+    static PageViewFactory *factory = [] {
+        const QString name = QStringLiteral("ovzdusak2-pageview.so");
+        const QDir programs(QCoreApplication::applicationDirPath());
+        QString path = programs.filePath(name);
+        if (!QFileInfo::exists(path))
+            path = QDir::cleanPath(programs.filePath(QStringLiteral(OVZ_INSTALLED_HELPERS "/") + name));
+        QPluginLoader module(path);
+        auto *found = qobject_cast<PageViewFactory *>(module.instance());
+        if (!found)
+            qWarning("ovzdusak2: no page view: %s", qPrintable(module.errorString()));
+        return found;
+    }();
+    return factory;
+}
 
 } // namespace
 
@@ -30,43 +52,35 @@ WebBrowser::~WebBrowser() = default;
 void WebBrowser::Navigate(const QString &address)
 {
     m_address = QUrl::fromUserInput(address);
+    m_waitingAfterCrash = false;
     if (m_view)
         load();
+    else if (canBeSeen())
+        update();
 }
 
-// A reload that goes back to the server, so that a webcam picture is new.
 // Without a view there is nothing on screen to renew: the page is loaded anew
 // when the view is made.
 void WebBrowser::Refresh()
 {
-    if (!m_view)
+    if (!m_view) {
+        m_waitingAfterCrash = false;
+        if (canBeSeen())
+            update();
         return;
+    }
     emit loadRequested();
-    m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    m_view->reload();
 }
 
 void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)
 {
-    delete m_pageHandler;
-    m_pageHandler = new ProgramPageHandler(std::move(draw), this);
-    if (m_view)
-        installPageHandler();
-}
-
-// Views share their profile: the handler of the view made last serves them
-// all. The profile keeps a scheme taken after its handler has gone.
-void WebBrowser::installPageHandler()
-{
-    QWebEngineProfile *profile = m_view->page()->profile();
-    if (!m_pageHandler || profile->urlSchemeHandler(kProgramPageScheme) == m_pageHandler)
-        return;
-    profile->removeUrlScheme(kProgramPageScheme);
-    profile->installUrlSchemeHandler(kProgramPageScheme, m_pageHandler);
+    m_drawPage = std::move(draw);
 }
 
 QString WebBrowser::currentAddress() const
 {
-    return (m_view ? m_view->url() : m_address).toString();
+    return m_address.toString();
 }
 
 void WebBrowser::setKeptWhileHidden(bool kept)
@@ -76,6 +90,14 @@ void WebBrowser::setKeptWhileHidden(bool kept)
         m_releaseTimer.stop();
     else
         onSeenChanged();
+}
+
+void WebBrowser::readPageText(std::function<void(const QString &text)> done)
+{
+    if (m_view)
+        m_view->readText(std::move(done));
+    else
+        done(QString());
 }
 
 // Minimising the window hides none of its widgets: its state is watched too.
@@ -101,10 +123,18 @@ void WebBrowser::hideEvent(QHideEvent *event)
 
 void WebBrowser::onSeenChanged()
 {
-    if (canBeSeen()) {
+    const bool seen = canBeSeen();
+    const bool cameIntoSight = seen && !m_seen;
+    m_seen = seen;
+    if (cameIntoSight)
+        m_waitingAfterCrash = false;
+    if (seen) {
         m_releaseTimer.stop();
         if (!m_view)
             update();
+        // A helper that stopped answering while out of sight is replaced now.
+        else if (auto *helper = dynamic_cast<HelperPageView *>(m_view.get()); helper && cameIntoSight)
+            helper->checkAnswering();
     } else if (m_view && !m_keptWhileHidden) {
         m_releaseTimer.start();
     }
@@ -121,32 +151,61 @@ void WebBrowser::paintEvent(QPaintEvent *event)
 
 void WebBrowser::createView()
 {
-    if (m_view || !canBeSeen())
+    if (m_view || m_waitingAfterCrash || !canBeSeen())
         return;
-    m_view = new QWebEngineView(this);
-    layout()->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowser::loadStarted);
-    connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
-    installPageHandler();
+    m_view = makeView();
+    if (!m_view)
+        return;
+    layout()->addWidget(m_view->widget());
+    m_view->widget()->show();
+    m_view->setPageSource([this](const QString &name, const std::function<void(const QByteArray &)> &answer) {
+        answer(m_drawPage ? m_drawPage(name) : QByteArray());
+    });
     if (!m_address.isEmpty())
         load();
+}
+
+std::unique_ptr<PageView> WebBrowser::makeView()
+{
+    PageEvents events;
+    events.started = [this] { emit loadStarted(); };
+    events.finished = [this](bool ok) { emit loadFinished(ok); };
+    events.addressChanged = [this](const QUrl &address) {
+        if (address.isValid())
+            m_address = address;
+    };
+    events.lost = [this](bool stoppedAnswering) { onViewLost(stoppedAnswering); };
+    if (QGuiApplication::platformName() == u"xcb")
+        return std::make_unique<HelperPageView>(this, std::move(events), WebRendering::isSoftware());
+    if (PageViewFactory *factory = inProcessViews())
+        return factory->create(this, std::move(events), WebRendering::isSoftware());
+    return nullptr;
 }
 
 void WebBrowser::load()
 {
     emit loadRequested();
-    m_view->setUrl(m_address);
+    m_view->load(m_address);
 }
 
-// Deleting the view ends the page's renderer process.
+// Ending the view ends the page's renderer process (and on X11 the helper).
 void WebBrowser::releaseView()
 {
     if (!m_view || canBeSeen())
         return;
-    if (m_view->url().isValid())
-        m_address = m_view->url();
-    delete m_view;
-    m_view = nullptr;
+    m_view.reset();
+}
+
+// The helper crashed or stopped answering: the page comes back with a new one
+// at the next show (or navigation, or refresh). A helper found stopped by a
+// show is replaced for that show; one that crashes at every start is not
+// started again and again.
+void WebBrowser::onViewLost(bool stoppedAnswering)
+{
+    m_view.reset();
+    m_waitingAfterCrash = !stoppedAnswering;
+    if (canBeSeen())
+        update();
 }
 
 // A minimised window's widgets still count as visible.

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,9 +43,10 @@ void settle(int ms)
     waitFor([] { return false; }, ms);
 }
 
+// The window as the screen shows it: the page in it is another process's window.
 bool save(QWidget *widget, const QString &path)
 {
-    if (widget->grab().save(path))
+    if (widget->screen()->grabWindow(widget->winId()).save(path))
         return true;
     std::fprintf(stderr, "window-shots: cannot save %s\n", qPrintable(path));
     return false;
