@@ -2,21 +2,41 @@
 # Runs every benchmark on a private X server and session bus against the demo
 # station, with a window manager and a StatusNotifierItem tray host as on a
 # desktop, and writes the figures to docs/performance.md.
+#
+# Side by side in the same run: the program as built from the branch main (or
+# the commit in OVZ_BENCH_BASELINE), built once into build/baseline, and a
+# tray weather program from Debian that a user might pick instead (meteo-qt).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+baseline_ref=${OVZ_BENCH_BASELINE:-main}
 
 if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     "$root/scripts/setup.sh"
     missing=()
-    for tool in hyperfine python3 curl xdotool openbox; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in hyperfine python3 curl xdotool openbox meteo-qt; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+    # The program as it is on the baseline, built once per commit.
+    commit=$(git -C "$root" rev-parse "$baseline_ref")
+    baseline=$build/baseline
+    if [ "$(cat "$baseline/commit" 2>/dev/null)" != "$commit" ]; then
+        rm -rf "$baseline"
+        mkdir -p "$baseline/source"
+        git -C "$root" archive "$commit" | tar -x -C "$baseline/source"
+        launcher=()
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S "$baseline/source" -B "$baseline/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON \
+            "${launcher[@]}" >/dev/null
+        cmake --build "$baseline/build" -j"$(nproc)" --target ovzdusak2 >/dev/null
+        echo "$commit" >"$baseline/commit"
+    fi
+    export OVZ_BENCH_BASELINE_NAME="$baseline_ref ($(git -C "$root" rev-parse --short "$commit"))"
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     trap 'rm -rf "$runtime"' EXIT
@@ -27,6 +47,7 @@ if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
 fi
 
 bin=$build/bin
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
@@ -44,11 +65,19 @@ until grep -q ready "$work/tray-host.log"; do sleep 0.1; done
 record=http://127.0.0.1:$port/zaznam/kohoutovice
 until curl -sf -o /dev/null "$record"; do sleep 0.1; done
 
-# A program folder: the program, the downloader, the lists and the settings.
+# A program folder: the program with its page view, the downloader, the lists
+# and the settings. The baseline's program (folders named baseline…) has its
+# page view inside.
+baseline_bin=$build/baseline/build/bin
 folder() {
     local dir=$work/$1
     mkdir -p "$dir/Data"
-    cp "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk.ini" "$dir/"
+    if [[ $1 == baseline* ]]; then
+        cp "$baseline_bin/ovzdusak2" "$dir/"
+    else
+        cp "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$dir/"
+    fi
+    cp "$bin/zdk" "$bin/zdk.ini" "$dir/"
     printf '[Main]\n1N=Brno-Kohoutovice\n1C=%s\n' "$record" >"$dir/Data/tpl.ini"
     printf '[Main]\n1N=Předpověď\n1C=http://127.0.0.1:%s/predpoved\n' "$port" >"$dir/Data/pwc.ini"
     printf '[ZiskDat]\nZDK=/bin/true\n[Obecne]\nStartOvz=0\n%s\n' "${2:-}" >"$dir/ovzdusak2.ini"
@@ -57,19 +86,24 @@ folder() {
 
 median() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.2f" % (x["median"]*1000) for x in r))' "$1"; }
 
-# Every process of the program: the program and the web engine's helpers.
+# Every process of the program: the program, its page helper and the web
+# engine's processes.
 tree() {
     local pid=$1
     echo "$pid"
     for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
 }
 cpu_ticks() { local total=0; for p in $(tree "$1"); do set -- $(cut -d')' -f2 /proc/"$p"/stat 2>/dev/null) ; total=$((total + ${12:-0} + ${13:-0})); done; echo $total; }
-pss_kib() { local total=0; for p in $(tree "$1"); do total=$((total + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0))); done; echo $total; }
+# "PSS-KiB alone-KiB processes" of the tree (bench/memory.py says what "alone" is).
+memory() { python3 "$root/bench/memory.py" $(tree "$1"); }
+pss_kib() { memory "$1" | cut -d' ' -f1; }
+mib() { echo $(($1 / 1024)); }
+memory_text() { set -- $1; echo "PSS $(mib "$1") MiB, alone $(mib "$2") MiB, $3 processes"; }
 
 start_program() {
     local dir=$1
     shift
-    (cd "$dir" && exec env "$@" ./ovzdusak2 >/dev/null 2>&1) &
+    (cd "$dir" && exec env "$@" ./ovzdusak2 ${OVZ_START_ARGUMENTS:-} >/dev/null 2>&1) &
     local pid=$!
     pids+=($pid)
     until gdbus call --session --dest local.WindowText.p$pid --object-path /local/WindowText \
@@ -103,7 +137,8 @@ latency=$("$bin/window-bench" latency 2000)
 
 echo "5. memory, and growth over 10,000 deliveries"
 sleep 10
-pss_before=$(pss_kib "$viewer_pid")
+memory_shown=$(memory "$viewer_pid")
+pss_before=${memory_shown%% *}
 "$bin/window-bench" latency 10000 >/dev/null
 pss_after=$(pss_kib "$viewer_pid")
 
@@ -112,12 +147,58 @@ cpu_shown=$(idle_cpu_percent "$viewer_pid" 60)
 
 window_of() { xdotool search --all --pid "$1" --name '^Ovzdušák2' | head -1; }
 
+# The tray item of the program started last (its bus name), as the tray host registered it.
+last_tray_item() { grep -o 'registered :[0-9.]*' "$work/tray-host.log" | tail -1 | cut -d' ' -f2; }
+
 echo "5, 4. memory after 30 s and idle CPU over 60 s in the tray"
-xdotool windowminimize "$(window_of "$viewer_pid")"
+viewer_item=$(last_tray_item)
+viewer_window=$(window_of "$viewer_pid")
+xdotool windowminimize "$viewer_window"
 sleep 30
-pss_tray=$(pss_kib "$viewer_pid")
+memory_tray=$(memory "$viewer_pid")
 cpu_tray=$(idle_cpu_percent "$viewer_pid" 60)
+
+echo "8. the page back after a restore from the tray, its helper ended"
+pagebacks=()
+for _ in 1 2 3; do
+    pagebacks+=("$("$bin/window-bench" pageback "$viewer_window" gdbus call --session --dest "$viewer_item" \
+        --object-path /StatusNotifierItem --method org.kde.StatusNotifierItem.Activate 0 0 | awk '{print $2}')")
+    sleep 2
+    xdotool windowminimize "$viewer_window"
+    sleep 12
+done
+pageback_ms=$(printf '%s\n' "${pagebacks[@]}" | sort -n | sed -n 2p)
 kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
+
+echo "5, 4. the baseline: memory after 30 s and idle CPU over 60 s in the tray"
+baseline_viewer=$(folder baseline-viewer)
+baseline_pid=$(start_program "$baseline_viewer")
+sleep 10
+xdotool windowminimize "$(window_of "$baseline_pid")"
+sleep 30
+baseline_memory_tray=$(memory "$baseline_pid")
+baseline_cpu_tray=$(idle_cpu_percent "$baseline_pid" 60)
+kill "$baseline_pid"; wait "$baseline_pid" 2>/dev/null || true
+
+echo "5, 4. started minimised to the tray, with the baseline: memory after 30 s; idle CPU over 60 s"
+minimised_pid=$(OVZ_START_ARGUMENTS=--minimized start_program "$(folder minimised)")
+baseline_minimised_pid=$(OVZ_START_ARGUMENTS=--minimized start_program "$(folder baseline-minimised)")
+sleep 30
+memory_minimised=$(memory "$minimised_pid")
+baseline_memory_minimised=$(memory "$baseline_minimised_pid")
+kill "$baseline_minimised_pid"; wait "$baseline_minimised_pid" 2>/dev/null || true
+cpu_minimised=$(idle_cpu_percent "$minimised_pid" 60)
+kill "$minimised_pid"; wait "$minimised_pid" 2>/dev/null || true
+
+echo "9. a tray weather program from Debian: memory after 30 s and idle CPU over 60 s"
+mkdir -p "$work/peer"
+(HOME=$work/peer XDG_CONFIG_HOME=$work/peer/config exec meteo-qt >/dev/null 2>&1) &
+peer_pid=$!
+pids+=("$peer_pid")
+sleep 30
+memory_peer=$(memory "$peer_pid")
+cpu_peer=$(idle_cpu_percent "$peer_pid" 60)
+kill "$peer_pid"; wait "$peer_pid" 2>/dev/null || true
 
 echo "5. memory after 30 s in compact mode"
 compact=$(folder compact)
@@ -125,7 +206,7 @@ compact_pid=$(start_program "$compact")
 sleep 10
 xdotool key --window "$(window_of "$compact_pid")" F7
 sleep 30
-pss_compact=$(pss_kib "$compact_pid")
+memory_compact=$(memory "$compact_pid")
 kill "$compact_pid"; wait "$compact_pid" 2>/dev/null || true
 
 echo "5, 4. the same page drawn through OpenGL (here: emulated in software)"
@@ -136,16 +217,25 @@ pss_gl=$(pss_kib "$gl_pid")
 cpu_gl=$(idle_cpu_percent "$gl_pid" 60)
 kill "$gl_pid"; wait "$gl_pid" 2>/dev/null || true
 
+startup_once() { (cd "$1" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}'); }
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 startup_median() {
     local starts=()
-    for _ in 1 2 3 4 5 6 7; do
-        starts+=("$(cd "$1" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}')")
-    done
-    printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p
+    for _ in 1 2 3 4 5 6 7; do starts+=("$(startup_once "$1")"); done
+    median_of "${starts[@]}"
 }
 
-echo "6. start to the first paint of the window"
-startup_ms=$(startup_median "$(folder startup)")
+echo "6. start to the first paint of the window, by turns with the baseline"
+startup_folder=$(folder startup)
+baseline_startup_folder=$(folder baseline-startup)
+starts=()
+baseline_starts=()
+for _ in 1 2 3 4 5 6 7 8 9; do
+    starts+=("$(startup_once "$startup_folder")")
+    baseline_starts+=("$(startup_once "$baseline_startup_folder")")
+done
+startup_ms=$(median_of "${starts[@]}")
+baseline_startup_ms=$(median_of "${baseline_starts[@]}")
 
 echo "7. start to the first paint with a station list of 3,000 entries"
 long_list=$(folder long-list)
@@ -169,8 +259,12 @@ out=$root/docs/performance.md
     echo "# Performance"
     echo
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) processors, Linux $(uname -r), with \`bench/run.sh\`"
-    echo "(Xvfb, a private session bus, the demo station on 127.0.0.1). Medians; the machines are shared, so"
-    echo "ratios between commands run side by side mean more than absolute times."
+    echo "(Xvfb, openbox, a StatusNotifierItem tray host, a private session bus, the demo station on 127.0.0.1;"
+    echo "load average $load_before when it began). Medians; the machines are shared, so ratios between commands"
+    echo "run side by side mean more than absolute times. The baseline is the program built from"
+    echo "$OVZ_BENCH_BASELINE_NAME, run in the same run. Memory: PSS, and \"alone\", which other programs cannot"
+    echo "flatter: each process's own anonymous memory plus, for each mapped file, the largest resident size"
+    echo "any process of the program has of it."
     echo
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
@@ -178,16 +272,20 @@ out=$root/docs/performance.md
     echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.5 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
-    echo "| 4 | idle CPU over 60 s, in the tray | ${cpu_tray} % of one core | ≤ 0.1 % |"
-    echo "| 5 | memory (PSS) of all its processes, forecast page shown | $((pss_before / 1024)) MiB | ≤ 200 MiB |"
-    echo "| 5 | memory (PSS) of all its processes, 30 s in the tray | $((pss_tray / 1024)) MiB | ≤ 80 MiB |"
-    echo "| 5 | memory (PSS) of all its processes, 30 s in compact mode | $((pss_compact / 1024)) MiB | ≤ 80 MiB |"
+    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core; baseline ${baseline_cpu_tray} % | ≤ 0.1 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray after a start minimised | ${cpu_minimised} % of one core | ≤ 0.1 % |"
+    echo "| 5 | memory of all its processes, forecast page shown | $(memory_text "$memory_shown") | ≤ 200 MiB |"
+    echo "| 5 | memory of all its processes, 30 s in the tray after the window was shown | $(memory_text "$memory_tray"); baseline $(memory_text "$baseline_memory_tray") | ≤ 50 MiB alone |"
+    echo "| 5 | memory of all its processes, 30 s after a start minimised to the tray | $(memory_text "$memory_minimised"); baseline $(memory_text "$baseline_memory_minimised") | ≤ 50 MiB alone |"
+    echo "| 5 | memory of all its processes, 30 s in compact mode | $(memory_text "$memory_compact") | ≤ 80 MiB |"
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
-    echo "| 6 | start to the first paint of the window | ${startup_ms} ms | ≤ 300 ms |"
+    echo "| 6 | start to the first paint of the window, by turns with the baseline (9 each) | ${startup_ms} ms vs ${baseline_startup_ms} ms, ratio $(ratio "$startup_ms" "$baseline_startup_ms") | ratio ≤ 0.5 |"
     echo "| 7 | start to the first paint, a station list of 3,000 entries | ${long_list_ms} ms | ≤ 500 ms |"
+    echo "| 8 | the page back after a restore from the tray, its helper ended (median of 3) | ${pageback_ms} ms | ≤ 1.2 s |"
+    echo "| 9 | meteo-qt (a tray weather program from Debian, PyQt5), 30 s in the tray | $(memory_text "$memory_peer"); idle CPU ${cpu_peer} % of one core | ovzdusak2 ahead in rows 4 and 5 |"
     echo
     echo "For comparison, the page drawn through OpenGL, which this machine emulates in software"
-    echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB, ${cpu_gl} % of one core idle."
+    echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB PSS, ${cpu_gl} % of one core idle."
     cat "$root/bench/analysis.md"
     echo
     echo "## History of readings"

@@ -5,6 +5,11 @@
 //                                  of one call (µs)
 //   window-bench startup PROGRAM  starts PROGRAM and prints the milliseconds until
 //                                  its window is on the X display, painted
+//   window-bench pageback WINDOW COMMAND...
+//                                  runs COMMAND (which brings the window back,
+//                                  e.g. from the tray) and prints the milliseconds
+//                                  until the page helper's window inside WINDOW
+//                                  is on the display, painted
 #include "platform/Limits.h"
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowTextTypes.h"
@@ -141,6 +146,50 @@ int startup(const QString &program)
     return 0;
 }
 
+std::optional<xcb_window_t> helperWindowBelow(xcb_connection_t *x, xcb_window_t top)
+{
+    XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, top), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        XReply<xcb_get_property_reply_t> name(
+            xcb_get_property_reply(
+                x, xcb_get_property(x, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
+            &std::free);
+        if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                               xcb_get_property_value_length(name.get()))
+                        .startsWith("ovzdusak2-web"))
+            return children[i];
+        if (const auto below = helperWindowBelow(x, children[i]))
+            return below;
+    }
+    return std::nullopt;
+}
+
+int pageBack(xcb_window_t window, const QStringList &command)
+{
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(x.get())) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    if (QProcess::execute(command.first(), command.mid(1)) != 0)
+        return 1;
+    for (;;) {
+        const auto page = helperWindowBelow(x.get(), window);
+        if (page && painted(x.get(), *page))
+            break;
+        if (clock.elapsed() > 30000)
+            return 1;
+        QThread::msleep(5);
+    }
+    std::printf("pageback_ms %lld\n", static_cast<long long>(clock.elapsed()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -151,6 +200,9 @@ int main(int argc, char *argv[])
         return latency(arguments[2].toInt());
     if (arguments.size() == 3 && arguments[1] == u"startup")
         return startup(arguments[2]);
-    std::fprintf(stderr, "usage: window-bench latency N | window-bench startup PROGRAM\n");
+    if (arguments.size() >= 4 && arguments[1] == u"pageback")
+        return pageBack(xcb_window_t(arguments[2].toULong(nullptr, 0)), arguments.mid(3));
+    std::fprintf(stderr, "usage: window-bench latency N | window-bench startup PROGRAM | "
+                         "window-bench pageback WINDOW COMMAND...\n");
     return 2;
 }

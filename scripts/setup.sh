@@ -17,7 +17,7 @@ packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           libsystemd-dev ca-certificates librsvg2-bin xclip dbus xvfb)
 # Tests, benchmarks, the package and its checks.
 if [ "$what" != demo ]; then
-    packages+=(libsm-dev x11-utils dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
+    packages+=(libsm-dev x11-utils xdotool dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
                scdoc dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin sqlite3)
 fi
 

@@ -1,5 +1,6 @@
 #include "platform/web/HelperPageView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -120,12 +121,23 @@ HelperPageView::HelperPageView(QWidget *parent, PageEvents events, bool software
 HelperPageView::~HelperPageView()
 {
     m_answerTimer.stop();
-    disconnect(m_process, nullptr, this, nullptr);
     if (m_channel)
         m_channel->close();
     delete m_container;
-    // Ending the program waits for its helper; hiding the page does not.
-    endHelper(m_process, QCoreApplication::closingDown());
+    // Hiding the page does not wait for the helper to end.
+    if (m_process) {
+        disconnect(m_process, nullptr, this, nullptr);
+        endHelper(m_process, QCoreApplication::closingDown());
+    }
+}
+
+void HelperPageView::endNow()
+{
+    disconnect(m_process, nullptr, this, nullptr);
+    if (m_channel)
+        m_channel->close();
+    endHelper(m_process, true);
+    m_process = nullptr;
 }
 
 void HelperPageView::load(const QUrl &address)
@@ -225,6 +237,18 @@ void HelperPageView::onMessage(quint8 kind, QDataStream &fields)
             done(text);
         break;
     }
+    case Shortcut: {
+        QKeySequence pressed;
+        fields >> pressed;
+        for (QAction *action : window()->findChildren<QAction *>()) {
+            if (action->shortcutContext() != Qt::WidgetShortcut && action->isEnabled()
+                && action->shortcuts().contains(pressed)) {
+                action->trigger();
+                break;
+            }
+        }
+        break;
+    }
     case Pong: {
         quint32 token = 0;
         fields >> token;
@@ -267,6 +291,12 @@ void HelperPageView::announceEmbedded()
     syncWithXServer();
     m_embedded = true;
     m_channel->send(Embedded);
+    QList<QKeySequence> keys;
+    for (const QAction *action : window()->findChildren<QAction *>()) {
+        if (action->shortcutContext() != Qt::WidgetShortcut)
+            keys << action->shortcuts();
+    }
+    m_channel->send(Shortcuts, keys);
 }
 
 void HelperPageView::focusInEvent(QFocusEvent *event)

@@ -39,6 +39,9 @@ public:
     // few seconds is ended and reported lost.
     void checkAnswering();
 
+    // Ends the helper before this returns (when the control itself goes).
+    void endNow();
+
     // Where the helper program is: beside the program, or where it is installed.
     static QString helperProgram();
 

@@ -24,6 +24,7 @@ enum ToHelper : quint8 {
     TakeFocus,  // quint8 FocusEntry
     ReadText,   // quint32 request
     Ping,       // quint32 token
+    Shortcuts,  // QList<QKeySequence>: the program window's keys, which the page must not take
 };
 
 // From the helper to the program.
@@ -37,6 +38,7 @@ enum ToProgram : quint8 {
     FocusLeaves,     // bool forward (Tab past the page's last or first element)
     Text,            // quint32 request, QString text
     Pong,            // quint32 token
+    Shortcut,        // QKeySequence: one of the program's keys, pressed in the page
 };
 
 // Where the keyboard lands in the page.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPluginLoader>
 #include <QVBoxLayout>
@@ -47,7 +48,12 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
     connect(&m_releaseTimer, &QTimer::timeout, this, &WebBrowser::releaseView);
 }
 
-WebBrowser::~WebBrowser() = default;
+// The helper of a control that goes ends with it, not after it.
+WebBrowser::~WebBrowser()
+{
+    if (auto *helper = dynamic_cast<HelperPageView *>(m_view.get()))
+        helper->endNow();
+}
 
 void WebBrowser::Navigate(const QString &address)
 {
@@ -108,6 +114,19 @@ bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The focus passes on to the view, which follows this control in the focus
+// chain; Shift+Tab from the view goes on to the control before.
+void WebBrowser::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_view)
+        return;
+    if (event->reason() == Qt::BacktabFocusReason)
+        focusPreviousChild();
+    else
+        m_view->widget()->setFocus(event->reason());
+}
+
 void WebBrowser::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -157,6 +176,10 @@ void WebBrowser::createView()
     if (!m_view)
         return;
     layout()->addWidget(m_view->widget());
+    // Tab reaches the page where this control stands in the window, not after
+    // the window's last control (where a view made later would be).
+    setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(this, m_view->widget());
     m_view->widget()->show();
     m_view->setPageSource([this](const QString &name, const std::function<void(const QByteArray &)> &answer) {
         answer(m_drawPage ? m_drawPage(name) : QByteArray());
@@ -193,6 +216,12 @@ void WebBrowser::releaseView()
 {
     if (!m_view || canBeSeen())
         return;
+    dropView();
+}
+
+void WebBrowser::dropView()
+{
+    setFocusPolicy(Qt::NoFocus);
     m_view.reset();
 }
 
@@ -202,7 +231,7 @@ void WebBrowser::releaseView()
 // started again and again.
 void WebBrowser::onViewLost(bool stoppedAnswering)
 {
-    m_view.reset();
+    dropView();
     m_waitingAfterCrash = !stoppedAnswering;
     if (canBeSeen())
         update();

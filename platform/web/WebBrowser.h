@@ -62,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<PageView> makeView();
     void load();
     void releaseView();
+    void dropView();
     void onViewLost(bool stoppedAnswering);
     bool canBeSeen() const;
     void onSeenChanged();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -50,9 +51,13 @@ PageServer::PageServer(int channelSocket)
     // Made now, shown once it is inside the program's window.
     m_channel.send(Window, quint64(winId()));
     windowHandle()->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
 }
 
-PageServer::~PageServer() = default;
+PageServer::~PageServer()
+{
+    qApp->removeNativeEventFilter(this);
+}
 
 void PageServer::onMessage(quint8 kind, QDataStream &fields)
 {
@@ -92,6 +97,9 @@ void PageServer::onMessage(quint8 kind, QDataStream &fields)
         m_page->readText([this, request](const QString &text) { m_channel.send(Text, request, text); });
         break;
     }
+    case Shortcuts:
+        fields >> m_programKeys;
+        break;
     case Ping: {
         quint32 token = 0;
         fields >> token;
@@ -133,13 +141,54 @@ void PageServer::focusPage()
 }
 
 // A click in the page takes the keyboard, as a click in any control does.
+// The program window's own keys work from the page too, before the page
+// sees them, as they do from any control of the window.
 bool PageServer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && !isActiveWindow()) {
         takeKeyboard(this);
         m_channel.send(FocusTaken);
     }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        if (m_programKeys.contains(pressed)) {
+            m_channel.send(Shortcut, pressed);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// The X server gives a key to the window under the pointer when that lies
+// inside the window that has the keyboard: with the program's window having
+// it and the pointer over the page, the page would take keys typed into the
+// program's controls. Such a key goes on to the window that has the keyboard.
+bool PageServer::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    const uint8_t kind = event->response_type & ~0x80;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+        return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_get_input_focus_reply_t *focus =
+        xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr);
+    const xcb_window_t keyboard = focus ? focus->focus : XCB_NONE;
+    free(focus);
+    auto *key = static_cast<xcb_key_press_event_t *>(message);
+    // None and PointerRoot: no window has the keyboard, the pointer decides.
+    if (keyboard == xcb_window_t(winId()) || keyboard == XCB_NONE || keyboard == XCB_INPUT_FOCUS_POINTER_ROOT
+        || key->event != xcb_window_t(winId()))
+        return false;
+    key->event = keyboard;
+    key->child = XCB_NONE;
+    xcb_send_event(x11->connection(), false, keyboard,
+                   kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char *>(key));
+    xcb_flush(x11->connection());
+    return true;
 }
 
 // Tab past the page's last element (or Shift+Tab past its first): the

@@ -2,7 +2,10 @@
 
 #include "platform/web/PageChannel.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,7 +17,7 @@ class EnginePageView;
 // The helper's one window: the page, in a window that the program embeds.
 // It is made at once but shown only once the program has it in its own
 // window, so that it never appears on the desktop as a window of its own.
-class PageServer : public QWidget
+class PageServer : public QWidget, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -38,6 +42,7 @@ private:
     QHash<quint32, std::function<void(const QByteArray &)>> m_drawing;
     // How the keyboard comes in once the window is active.
     Qt::FocusReason m_pendingFocus = Qt::NoFocusReason;
+    QList<QKeySequence> m_programKeys;
 };
 
 } // namespace platform
