@@ -6,6 +6,7 @@
 #include "platform/ProgramLayout.h"
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/WebRendering.h"
 #include "platform/windowtext/WindowPublisher.h"
 
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     platform::WebRendering::choose();
+    platform::WebBrowser::prepareBeforeApplication();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
     platform::WebRendering::forgetInEnvironment();
     platform::installCzechStockTexts();

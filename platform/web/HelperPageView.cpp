@@ -1,5 +1,7 @@
 #include "platform/web/HelperPageView.h"
 
+#include "platform/web/WebBrowser.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -65,15 +67,6 @@ void endHelper(QProcess *process, bool wait)
 
 } // namespace
 
-QString HelperPageView::helperProgram()
-{
-    const QString name = QStringLiteral("ovzdusak2-web");
-    const QDir programs(QCoreApplication::applicationDirPath());
-    if (QFileInfo(programs.filePath(name)).isExecutable())
-        return programs.filePath(name);
-    return QDir::cleanPath(programs.filePath(QStringLiteral(OVZ_INSTALLED_HELPERS "/") + name));
-}
-
 HelperPageView::HelperPageView(QWidget *parent, PageEvents events, bool softwareDrawing)
       : QWidget(parent), m_events(std::move(events)), m_process(new QProcess(this))
 {
@@ -114,7 +107,7 @@ HelperPageView::HelperPageView(QWidget *parent, PageEvents events, bool software
     QStringList arguments{QStringLiteral("--channel=%1").arg(helperEnd)};
     if (softwareDrawing)
         arguments << QStringLiteral("--software");
-    m_process->start(helperProgram(), arguments);
+    m_process->start(WebBrowser::pageViewFile(QStringLiteral("ovzdusak2-web")), arguments);
     ::close(helperEnd);
 }
 

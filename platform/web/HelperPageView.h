@@ -42,9 +42,6 @@ public:
     // Ends the helper before this returns (when the control itself goes).
     void endNow();
 
-    // Where the helper program is: beside the program, or where it is installed.
-    static QString helperProgram();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -50,7 +50,9 @@ class PageViewFactory
 {
 public:
     virtual ~PageViewFactory() = default;
-    // softwareDrawing: the web engine draws without OpenGL (see WebRendering).
+    // Readies the web engine; before the application object exists, as the
+    // engine needs. softwareDrawing: it draws without OpenGL (see WebRendering).
+    virtual void prepare(bool softwareDrawing) = 0;
     virtual std::unique_ptr<PageView> create(QWidget *parent, PageEvents events, bool softwareDrawing) = 0;
 };
 

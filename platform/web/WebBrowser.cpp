@@ -19,16 +19,11 @@ namespace {
 // Long enough that minimising and restoring at once keeps the page on screen.
 constexpr int kReleaseDelayMs = 10000;
 
-// The in-process view's module, looked for like the helper program.
+// The in-process view's module, loaded once.
 PageViewFactory *inProcessViews()
 {
     static PageViewFactory *factory = [] {
-        const QString name = QStringLiteral("ovzdusak2-pageview.so");
-        const QDir programs(QCoreApplication::applicationDirPath());
-        QString path = programs.filePath(name);
-        if (!QFileInfo::exists(path))
-            path = QDir::cleanPath(programs.filePath(QStringLiteral(OVZ_INSTALLED_HELPERS "/") + name));
-        QPluginLoader module(path);
+        QPluginLoader module(WebBrowser::pageViewFile(QStringLiteral("ovzdusak2-pageview.so")));
         auto *found = qobject_cast<PageViewFactory *>(module.instance());
         if (!found)
             qWarning("ovzdusak2: no page view: %s", qPrintable(module.errorString()));
@@ -37,7 +32,35 @@ PageViewFactory *inProcessViews()
     return factory;
 }
 
+// The platform Qt will choose: Wayland where the session offers it and the
+// user did not ask for X11. (Loading the module where Qt then takes X11 after
+// all costs memory, not the page: the helper shows it.)
+bool showsInThisProcess()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
+
+void WebBrowser::prepareBeforeApplication()
+{
+    if (!showsInThisProcess())
+        return;
+    if (PageViewFactory *factory = inProcessViews())
+        factory->prepare(WebRendering::isSoftware());
+}
+
+QString WebBrowser::pageViewFile(const QString &name)
+{
+    // The application object may not exist yet: the program's folder from the system.
+    const QDir programs(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    if (QFileInfo::exists(programs.filePath(name)))
+        return programs.filePath(name);
+    return QDir::cleanPath(programs.filePath(QStringLiteral(OVZ_INSTALLED_HELPERS "/") + name));
+}
 
 WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 {

@@ -32,6 +32,15 @@ public:
     explicit WebBrowser(QWidget *parent = nullptr);
     ~WebBrowser() override;
 
+    // Before the application object exists, after WebRendering::choose():
+    // where the page will be shown in this process (a Wayland session), its
+    // module is loaded and the web engine readied now, as the engine needs.
+    static void prepareBeforeApplication();
+
+    // Where the helper program and the module are: beside the program (a
+    // portable program folder), or where they are installed.
+    static QString pageViewFile(const QString &name);
+
     void Navigate(const QString &address);
     void Refresh();
 

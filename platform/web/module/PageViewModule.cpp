@@ -15,12 +15,17 @@ class InProcessPageViews : public QObject, public PageViewFactory
     Q_PLUGIN_METADATA(IID OVZ_PAGE_VIEW_FACTORY_IID)
     Q_INTERFACES(platform::PageViewFactory)
 public:
+    void prepare(bool softwareDrawing) override
+    {
+        if (m_prepared)
+            return;
+        prepareWebEngine(softwareDrawing);
+        m_prepared = true;
+    }
+
     std::unique_ptr<PageView> create(QWidget *parent, PageEvents events, bool softwareDrawing) override
     {
-        if (!m_prepared) {
-            prepareWebEngine(softwareDrawing);
-            m_prepared = true;
-        }
+        prepare(softwareDrawing);
         return std::make_unique<EnginePageView>(parent, std::move(events));
     }
 
