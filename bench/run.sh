@@ -22,10 +22,15 @@ if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
-    # The program as it is on the baseline, built once per commit.
+    # The program as it is on the baseline, built once per commit (or one
+    # built already, named by OVZ_BENCH_BASELINE_PROGRAM).
     commit=$(git -C "$root" rev-parse "$baseline_ref")
     baseline=$build/baseline
-    if [ "$(cat "$baseline/commit" 2>/dev/null)" != "$commit" ]; then
+    if [ -n "${OVZ_BENCH_BASELINE_PROGRAM:-}" ]; then
+        mkdir -p "$baseline/build/bin"
+        cp "$OVZ_BENCH_BASELINE_PROGRAM" "$baseline/build/bin/ovzdusak2"
+        echo "$commit" >"$baseline/commit"
+    elif [ "$(cat "$baseline/commit" 2>/dev/null)" != "$commit" ]; then
         rm -rf "$baseline"
         mkdir -p "$baseline/source"
         git -C "$root" archive "$commit" | tar -x -C "$baseline/source"
@@ -98,7 +103,12 @@ cpu_ticks() { local total=0; for p in $(tree "$1"); do set -- $(cut -d')' -f2 /p
 memory() { python3 "$root/bench/memory.py" $(tree "$1"); }
 pss_kib() { memory "$1" | cut -d' ' -f1; }
 mib() { echo $(($1 / 1024)); }
-memory_text() { set -- $1; echo "PSS $(mib "$1") MiB, alone $(mib "$2") MiB, $3 processes"; }
+memory_text() {
+    set -- $1
+    local processes="$3 processes"
+    [ "$3" != 1 ] || processes="1 process"
+    echo "PSS $(mib "$1") MiB, alone $(mib "$2") MiB, $processes"
+}
 
 start_program() {
     local dir=$1
@@ -147,8 +157,11 @@ cpu_shown=$(idle_cpu_percent "$viewer_pid" 60)
 
 window_of() { xdotool search --all --pid "$1" --name '^Ovzdušák2' | head -1; }
 
-# The tray item of the program started last (its bus name), as the tray host registered it.
-last_tray_item() { grep -o 'registered :[0-9.]*' "$work/tray-host.log" | tail -1 | cut -d' ' -f2; }
+# The tray item of the program started last, as the tray host registered it:
+# its bus name, with its object path when it named one.
+last_tray_item() { grep '^registered ' "$work/tray-host.log" | tail -1 | cut -d' ' -f2; }
+item_service() { echo "${1%%/*}"; }
+item_path() { if [[ $1 == */* ]]; then echo "/${1#*/}"; else echo /StatusNotifierItem; fi; }
 
 echo "5, 4. memory after 30 s and idle CPU over 60 s in the tray"
 viewer_item=$(last_tray_item)
@@ -161,10 +174,11 @@ cpu_tray=$(idle_cpu_percent "$viewer_pid" 60)
 echo "8. the page back after a restore from the tray, its helper ended"
 pagebacks=()
 for _ in 1 2 3; do
-    pagebacks+=("$("$bin/window-bench" pageback "$viewer_window" gdbus call --session --dest "$viewer_item" \
-        --object-path /StatusNotifierItem --method org.kde.StatusNotifierItem.Activate 0 0 | awk '{print $2}')")
+    pagebacks+=("$("$bin/window-bench" pageback gdbus call --session \
+        --dest "$(item_service "$viewer_item")" --object-path "$(item_path "$viewer_item")" \
+        --method org.kde.StatusNotifierItem.Activate 0 0 | awk '{print $2}')")
     sleep 2
-    xdotool windowminimize "$viewer_window"
+    xdotool windowminimize "$(window_of "$viewer_pid")"
     sleep 12
 done
 pageback_ms=$(printf '%s\n' "${pagebacks[@]}" | sort -n | sed -n 2p)
@@ -204,6 +218,8 @@ echo "5. memory after 30 s in compact mode"
 compact=$(folder compact)
 compact_pid=$(start_program "$compact")
 sleep 10
+# As a user does: the window in front, then its key.
+xdotool windowactivate --sync "$(window_of "$compact_pid")" 2>/dev/null || true
 xdotool key --window "$(window_of "$compact_pid")" F7
 sleep 30
 memory_compact=$(memory "$compact_pid")

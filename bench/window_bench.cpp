@@ -5,11 +5,11 @@
 //                                  of one call (µs)
 //   window-bench startup PROGRAM  starts PROGRAM and prints the milliseconds until
 //                                  its window is on the X display, painted
-//   window-bench pageback WINDOW COMMAND...
+//   window-bench pageback COMMAND...
 //                                  runs COMMAND (which brings the window back,
 //                                  e.g. from the tray) and prints the milliseconds
-//                                  until the page helper's window inside WINDOW
-//                                  is on the display, painted
+//                                  until the page helper's window inside the
+//                                  program's window is on the display, painted
 #include "platform/Limits.h"
 #include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowTextTypes.h"
@@ -167,19 +167,26 @@ std::optional<xcb_window_t> helperWindowBelow(xcb_connection_t *x, xcb_window_t 
     return std::nullopt;
 }
 
-int pageBack(xcb_window_t window, const QStringList &command)
+int pageBack(const QStringList &command)
 {
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(x.get())) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
+    const QByteArray atomName("_NET_WM_NAME");
+    XReply<xcb_intern_atom_reply_t> nameAtom(
+        xcb_intern_atom_reply(x.get(), xcb_intern_atom(x.get(), 0, atomName.size(), atomName.constData()), nullptr),
+        &std::free);
     QElapsedTimer clock;
     clock.start();
     if (QProcess::execute(command.first(), command.mid(1)) != 0)
         return 1;
     for (;;) {
-        const auto page = helperWindowBelow(x.get(), window);
+        // The window may be made anew when it comes back: looked for each time.
+        const auto window = findWindow(x.get(), root, nameAtom->atom, 1);
+        const auto page = window ? helperWindowBelow(x.get(), *window) : std::nullopt;
         if (page && painted(x.get(), *page))
             break;
         if (clock.elapsed() > 30000)
@@ -200,9 +207,9 @@ int main(int argc, char *argv[])
         return latency(arguments[2].toInt());
     if (arguments.size() == 3 && arguments[1] == u"startup")
         return startup(arguments[2]);
-    if (arguments.size() >= 4 && arguments[1] == u"pageback")
-        return pageBack(xcb_window_t(arguments[2].toULong(nullptr, 0)), arguments.mid(3));
+    if (arguments.size() >= 3 && arguments[1] == u"pageback")
+        return pageBack(arguments.mid(2));
     std::fprintf(stderr, "usage: window-bench latency N | window-bench startup PROGRAM | "
-                         "window-bench pageback WINDOW COMMAND...\n");
+                         "window-bench pageback COMMAND...\n");
     return 2;
 }
