@@ -15,7 +15,7 @@ baseline_ref=${OVZ_BENCH_BASELINE:-main}
 if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     "$root/scripts/setup.sh"
     missing=()
-    for tool in hyperfine python3 curl xdotool openbox meteo-qt; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in python3 curl xdotool openbox meteo-qt; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -89,7 +89,8 @@ folder() {
     echo "$dir"
 }
 
-median() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.2f" % (x["median"]*1000) for x in r))' "$1"; }
+# zdk and curl in turn, so that both meet the same load: medians and the median ratio of the pairs.
+in_turn() { python3 "$root/bench/pairs.py" 40 5 "$1" "$2"; }
 
 # Every process of the program: the program, its page helper and the web
 # engine's processes.
@@ -131,16 +132,12 @@ idle_cpu_percent() {
 
 echo "1. zdk into a file vs curl"
 direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
-hyperfine -N --warmup 5 --runs 40 --export-json "$work/file.json" \
-    "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record" >/dev/null
-read -r zdk_file curl_file <<<"$(median "$work/file.json")"
+read -r zdk_file curl_file ratio_file <<<"$(in_turn "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record")"
 
 echo "2. zdk delivering into a running ovzdusak2 vs curl"
 viewer=$(folder viewer)
 viewer_pid=$(start_program "$viewer")
-hyperfine -N --warmup 5 --runs 40 --export-json "$work/deliver.json" \
-    "$viewer/zdk $record" "curl -s -o $work/curl.txt $record" >/dev/null
-read -r zdk_deliver curl_deliver <<<"$(median "$work/deliver.json")"
+read -r zdk_deliver curl_deliver ratio_deliver <<<"$(in_turn "$viewer/zdk $record" "curl -s -o $work/curl.txt $record")"
 
 echo "3. one delivery over the bus"
 latency=$("$bin/window-bench" latency 2000)
@@ -269,7 +266,27 @@ read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
 read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
 read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
 
-ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+echo "9. weather answers into records"
+weather=$("$bin/weather-bench" "$root/tests/core/weather/data")
+weather_row() {
+    local kind=$1 bytes=$2 median=$3 p99=$4 what
+    case $kind in
+        record) what='a `|` record, passed through' ;;
+        metar-file) what='METAR station file' ;;
+        metar-report) what='bare METAR report' ;;
+        forecast) what='forecast API answer (now and two days)' ;;
+        ten-minutes) what='national service, ten-minute values (test file)' ;;
+        ten-minutes-whole-day) what='national service, a whole day of a large station' ;;
+        realtime) what='realtime.txt' ;;
+        clientraw) what='clientraw.txt' ;;
+        html-page) what='an HTML page, refused with its title' ;;
+        forecast-page-days) what='the days of a three-day forecast page (reader alone)' ;;
+        place-search) what='place search answer (reader alone)' ;;
+        station-list) what='national service station list (reader alone)' ;;
+        *) what=$kind ;;
+    esac
+    echo "| $what | $bytes | $median µs | $p99 µs |"
+}
 out=$root/docs/performance.md
 {
     echo "# Performance"
@@ -284,8 +301,8 @@ out=$root/docs/performance.md
     echo
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
-    echo "| 1 | \`zdk\` record into a file vs \`curl -o\` | ${zdk_file} ms vs ${curl_file} ms, ratio $(ratio "$zdk_file" "$curl_file") | ratio ≤ 1.3 |"
-    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\` | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio $(ratio "$zdk_deliver" "$curl_deliver") | ratio ≤ 1.5 |"
+    echo "| 1 | \`zdk\` record into a file vs \`curl -o\`, run in turn | ${zdk_file} ms vs ${curl_file} ms, ratio ${ratio_file} | ratio ≤ 1.25 |"
+    echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
     echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core; baseline ${baseline_cpu_tray} % | ≤ 0.1 % |"
@@ -315,5 +332,15 @@ out=$root/docs/performance.md
     echo "| the 7-day graph from ${graph_rows} readings: read back, drawn | ${graph_read} ms + ${graph_draw} ms | < 50 ms |"
     echo "| a year at a reading every 10 minutes (${year_rows} rows) on disk | $(python3 -c "print('%.1f' % ($year_bytes / 1048576))") MiB | < 10 MiB |"
     cat "$root/bench/history-analysis.md"
+    echo
+    echo "## Weather answers into records"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`bench/weather_bench.cpp\` on the test fixtures: recognising"
+    echo "the answer, reading it and composing the record, as \`convertBody\` does. 2,000 runs each. Goal: under 1 ms."
+    echo
+    echo "| Answer | Bytes | Median | 99th percentile |"
+    echo "|---|---|---|---|"
+    while read -r kind bytes median p99; do weather_row "$kind" "$bytes" "$median" "$p99"; done <<<"$weather"
+    cat "$root/bench/weather-analysis.md"
 } >"$out"
 cat "$out"

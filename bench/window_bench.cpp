@@ -10,9 +10,8 @@
 //                                  e.g. from the tray) and prints the milliseconds
 //                                  until the page helper's window inside the
 //                                  program's window is on the display, painted
-#include "platform/Limits.h"
-#include "platform/windowtext/WindowFinder.h"
-#include "platform/windowtext/WindowTextTypes.h"
+#include "core/Limits.h"
+#include "core/windowfinder/WindowFinder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,8 +32,8 @@ const QString kCaption = QStringLiteral("Ovzdušák2");
 
 int latency(int deliveries)
 {
-    const platform::WindowSearch search =
-        platform::findWindowTarget(kCaption, QStringLiteral("Pocasi"), platform::limits::kWindowSearchMs);
+    const core::WindowSearch search =
+        core::findWindowTarget(kCaption.toStdString(), "Pocasi", core::limits::kWindowSearchMs);
     if (!search.target) {
         std::fprintf(stderr, "no running ovzdusak2 window with its edit\n");
         return 1;
@@ -48,7 +47,7 @@ int latency(int deliveries)
                                    .arg(i % 360)
                                    .arg(i % 70 - 30);
         clock.start();
-        platform::setWindowText(*search.target, record, platform::limits::kDeliveryMs);
+        core::setWindowText(*search.target, record.toStdString(), core::limits::kDeliveryMs);
         micros.push_back(clock.nsecsElapsed() / 1000);
         // Let the receiver repaint before the next one, so that a call does
         // not wait behind the previous record's painting.

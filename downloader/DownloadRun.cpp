@@ -4,13 +4,13 @@
 #include "downloader/Messages.h"
 #include "downloader/Output.h"
 
-#include "platform/Clipboard.h"
-#include "platform/TextCodec.h"
-#include "platform/WholeFile.h"
-#include "platform/http/HttpClient.h"
-#include "platform/windowtext/WindowFinder.h"
+#include "core/desktop/Clipboard.h"
+#include "core/files/WholeFile.h"
+#include "core/http/HttpClient.h"
+#include "core/text/TextCodec.h"
+#include "core/windowfinder/WindowFinder.h"
 
-DownloadRun::DownloadRun(const QByteArrayList &arguments, QString settingsPath)
+DownloadRun::DownloadRun(const std::vector<std::string> &arguments, std::string settingsPath)
       : m_parameters(arguments), m_settingsPath(std::move(settingsPath))
 {
 }
@@ -23,7 +23,7 @@ ExitStatus DownloadRun::run()
         return fail(messages::settingsUnreadable(error));
     }
 
-    if (m_parameters.isEmpty() && m_settings.url.isEmpty()) {
+    if (m_parameters.isEmpty() && m_settings.url.empty()) {
         m_box = output::showWarning();
         return ExitStatus::Warning;
     }
@@ -39,11 +39,11 @@ ExitStatus DownloadRun::run()
     m_limits = zdkLimits();
     // A file may take more than a record; a window or the clipboard no more.
     const bool forFile = m_parameters.wantsFile();
-    const qint64 maxBytes = forFile ? m_limits.fileBytes : m_limits.recordBytes;
-    platform::HttpResponse response;
+    const std::int64_t maxBytes = forFile ? m_limits.fileBytes : m_limits.recordBytes;
+    core::HttpResponse response;
     try {
-        response = platform::httpGet(m_parameters.address(), fetchOptions(m_settings, m_limits, maxBytes));
-    } catch (const platform::HttpError &error) {
+        response = core::httpGet(m_parameters.address(), fetchOptions(m_settings, m_limits, maxBytes));
+    } catch (const core::HttpError &error) {
         return fail(messages::fetchFailed(error, m_parameters.address(), m_settings.ip, maxBytes, forFile));
     }
     // A refusal is not shown; the exit status tells the caller.
@@ -52,45 +52,44 @@ ExitStatus DownloadRun::run()
     return deliver(response);
 }
 
-ExitStatus DownloadRun::deliver(const platform::HttpResponse &response)
+ExitStatus DownloadRun::deliver(const core::HttpResponse &response)
 {
-    const QByteArray bytes = bodyUpToFirstZero(response.body);
-    const auto text = [&] { return platform::decodeHttpBody(bytes, response.contentType); };
+    const std::string_view bytes = bodyUpToFirstZero(response.body);
+    const auto text = [&] { return core::decodeHttpBody(bytes, response.contentType); };
 
-    const platform::WindowSearch search =
-        platform::findWindowTarget(m_settings.program, m_settings.edit, m_limits.searchMs);
+    const core::WindowSearch search = core::findWindowTarget(m_settings.program, m_settings.edit, m_limits.searchMs);
     // When nobody can tell whether a window waits, the body goes nowhere else:
     // the file or the user's clipboard would take what a window should have had.
-    if (search.gap != platform::WindowSearch::Gap::None)
+    if (search.gap != core::WindowSearch::Gap::None)
         return fail(messages::searchIncomplete(search, m_settings.program, m_limits.searchMs));
     if (search.windowFound) {
         // A window without the control is not reported: the caller sees the status.
         if (!search.target)
             return ExitStatus::DeliveryFailed;
-        if (bytes.size() > m_limits.recordBytes)
-            return fail(messages::tooLargeForWindow(m_parameters.address(), search.caption, bytes.size(),
-                                                    m_limits.recordBytes));
+        if (std::int64_t(bytes.size()) > m_limits.recordBytes)
+            return fail(messages::tooLargeForWindow(m_parameters.address(), search.caption,
+                                                    std::int64_t(bytes.size()), m_limits.recordBytes));
         try {
-            platform::setWindowText(*search.target, text(), m_limits.deliveryMs);
-        } catch (const platform::DeliveryError &error) {
+            core::setWindowText(*search.target, text(), m_limits.deliveryMs);
+        } catch (const core::DeliveryError &error) {
             return fail(messages::deliveryFailed(error, search.caption, m_limits.deliveryMs));
         }
         return ExitStatus::Done;
     }
 
     if (m_parameters.wantsFile()) {
-        if (m_parameters.fileName().isEmpty())
+        if (m_parameters.fileName().empty())
             return fail(messages::noFileName());
         try {
-            platform::writeWholeFile(m_parameters.fileName(), bytes);
-        } catch (const platform::FileError &error) {
+            core::writeWholeFile(m_parameters.fileName(), bytes);
+        } catch (const core::FileError &error) {
             return fail(messages::fileFailed(error, m_parameters.fileNameForDisplay()));
         }
         return ExitStatus::Done;
     }
     try {
-        platform::copyToClipboard(text());
-    } catch (const platform::ClipboardError &error) {
+        core::copyToClipboard(text());
+    } catch (const core::ClipboardError &error) {
         return fail(messages::clipboardFailed(error));
     }
     return ExitStatus::Done;

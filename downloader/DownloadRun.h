@@ -6,13 +6,13 @@
 #include "downloader/ZdkLimits.h"
 #include "downloader/ZdkSettings.h"
 
-#include <QByteArrayList>
-#include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 struct Failure;
 
-namespace platform {
+namespace core {
 struct HttpResponse;
 }
 
@@ -23,7 +23,7 @@ class DownloadRun
 {
 public:
     // The arguments after the program's name, as given, and the settings file to read.
-    DownloadRun(const QByteArrayList &arguments, QString settingsPath);
+    DownloadRun(const std::vector<std::string> &arguments, std::string settingsPath);
 
     // Reads the settings, then shows the asked-for box or fetches the address
     // and hands the body on.
@@ -34,11 +34,11 @@ public:
 private:
     // The delivery of a successful answer: to the target window, else to the
     // file or the clipboard.
-    ExitStatus deliver(const platform::HttpResponse &response);
+    ExitStatus deliver(const core::HttpResponse &response);
     ExitStatus fail(const Failure &failure);
 
     Parameters m_parameters;
-    QString m_settingsPath;
+    std::string m_settingsPath;
     ZdkSettings m_settings;
     ZdkLimits m_limits;
     std::optional<output::PendingBox> m_box;

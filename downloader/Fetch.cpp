@@ -1,8 +1,8 @@
 #include "downloader/Fetch.h"
 
-platform::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits &limits, qint64 maxBodyBytes)
+core::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits &limits, std::int64_t maxBodyBytes)
 {
-    platform::HttpOptions options;
+    core::HttpOptions options;
     options.proxy = settings.ip;
     options.proxyPort = settings.port;
     options.connectTimeoutMs = limits.connectMs;
@@ -11,8 +11,7 @@ platform::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits 
     return options;
 }
 
-QByteArray bodyUpToFirstZero(const QByteArray &body)
+std::string_view bodyUpToFirstZero(std::string_view body)
 {
-    const qsizetype zero = body.indexOf('\0');
-    return zero < 0 ? body : body.left(zero);
+    return body.substr(0, body.find('\0'));
 }

@@ -3,13 +3,15 @@
 #include "downloader/ZdkLimits.h"
 #include "downloader/ZdkSettings.h"
 
-#include "platform/http/HttpClient.h"
+#include "core/http/HttpClient.h"
 
-#include <QByteArray>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // How the address is fetched: through the proxy of the settings, within the
 // time limits, taking at most maxBodyBytes.
-platform::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits &limits, qint64 maxBodyBytes);
+core::HttpOptions fetchOptions(const ZdkSettings &settings, const ZdkLimits &limits, std::int64_t maxBodyBytes);
 
 // A final status below 299 counts as success; everything else delivers nothing.
 inline bool isSuccessStatus(int status)
@@ -18,4 +20,4 @@ inline bool isSuccessStatus(int status)
 }
 
 // The body as the downloader holds it: up to its first zero byte.
-QByteArray bodyUpToFirstZero(const QByteArray &body);
+std::string_view bodyUpToFirstZero(std::string_view body);

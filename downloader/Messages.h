@@ -3,12 +3,13 @@
 #include "downloader/ExitStatus.h"
 #include "downloader/ZdkSettings.h"
 
-#include "platform/Clipboard.h"
-#include "platform/WholeFile.h"
-#include "platform/http/HttpClient.h"
-#include "platform/windowtext/WindowFinder.h"
+#include "core/desktop/Clipboard.h"
+#include "core/files/WholeFile.h"
+#include "core/http/HttpClient.h"
+#include "core/windowfinder/WindowFinder.h"
 
-#include <QString>
+#include <cstdint>
+#include <string>
 
 // A run that did nothing: its exit status, the message a user sees (in
 // Czech: what failed, for which address or window, and what to check; never
@@ -16,8 +17,8 @@
 struct Failure
 {
     ExitStatus status;
-    QString message;
-    QString cause;
+    std::string message;
+    std::string cause;
 };
 
 // Every failure message of the downloader.
@@ -25,18 +26,19 @@ namespace messages {
 
 Failure settingsUnreadable(const SettingsFileError &error);
 // The fetch of the address failed; proxy is the IP setting.
-Failure fetchFailed(const platform::HttpError &error, const QString &address, const QString &proxy, qint64 maxBytes,
-                    bool forFile);
+Failure fetchFailed(const core::HttpError &error, const std::string &address, const std::string &proxy,
+                    std::int64_t maxBytes, bool forFile);
 // A body for a window that is larger than a window takes.
-Failure tooLargeForWindow(const QString &address, const QString &caption, qint64 bytes, qint64 maxBytes);
+Failure tooLargeForWindow(const std::string &address, const std::string &caption, std::int64_t bytes,
+                          std::int64_t maxBytes);
 // The search could not tell whether a window takes the body.
-Failure searchIncomplete(const platform::WindowSearch &search, const QString &program, int searchMs);
-Failure deliveryFailed(const platform::DeliveryError &error, const QString &caption, int deliveryMs);
+Failure searchIncomplete(const core::WindowSearch &search, const std::string &program, int searchMs);
+Failure deliveryFailed(const core::DeliveryError &error, const std::string &caption, int deliveryMs);
 Failure noFileName();
-Failure fileFailed(const platform::FileError &error, const QString &fileName);
-Failure clipboardFailed(const platform::ClipboardError &error);
+Failure fileFailed(const core::FileError &error, const std::string &fileName);
+Failure clipboardFailed(const core::ClipboardError &error);
 
 // "1 MiB", "64 KiB", "1000 B".
-QString sizeText(qint64 bytes);
+std::string sizeText(std::int64_t bytes);
 
 } // namespace messages

@@ -1,32 +1,30 @@
 #include "downloader/Output.h"
 
-#include "downloader/Application.h"
+#include "core/desktop/MessageBoxProgram.h"
+#include "core/files/Paths.h"
+#include "core/layout/ProgramLayout.h"
 
-#include "platform/ErrorText.h"
-#include "platform/MessageBoxProgram.h"
-
-#include <QCoreApplication>
 #include <cstdio>
 
 namespace output {
 
 namespace {
 
-void print(std::FILE *stream, const QString &text)
+void print(std::FILE *stream, const std::string &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    const std::string line = text + '\n';
+    std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);
 }
 
-std::optional<PendingBox> boxInSession(const platform::Message &message)
+std::optional<PendingBox> boxInSession(const core::Message &message)
 {
-    if (!graphicalSession())
+    if (!core::graphicalSession())
         return std::nullopt;
     return PendingBox{message, nullptr};
 }
 
-std::optional<PendingBox> showInformation(const platform::Message &message)
+std::optional<PendingBox> showInformation(const core::Message &message)
 {
     print(stdout, message.text);
     return boxInSession(message);
@@ -34,22 +32,21 @@ std::optional<PendingBox> showInformation(const platform::Message &message)
 
 } // namespace
 
-platform::Message versionBox()
+core::Message versionBox()
 {
-    return {platform::MessageIcon::Information, QStringLiteral("Informace o verzi"),
-            QStringLiteral("Verze: 1.0\nBuild: 0001")};
+    return {core::MessageIcon::Information, "Informace o verzi", "Verze: 1.0\nBuild: 0001"};
 }
 
-platform::Message helpBox()
+core::Message helpBox()
 {
-    return {platform::MessageIcon::Information, QStringLiteral("Nápověda"),
-            QStringLiteral("Seznam parametrů:\nver       Zobrazí informaci o verzi\nhelp     Zobrazí toto okno")};
+    return {core::MessageIcon::Information, "Nápověda",
+            "Seznam parametrů:\nver       Zobrazí informaci o verzi\nhelp     Zobrazí toto okno"};
 }
 
-platform::Message warningBox()
+core::Message warningBox()
 {
-    return {platform::MessageIcon::Stop, QStringLiteral("Upozornění"),
-            QStringLiteral("ZDK nelze spustit bez parametrů. Jejich seznam zobrazíte napsáním zdk help")};
+    return {core::MessageIcon::Stop, "Upozornění",
+            "ZDK nelze spustit bez parametrů. Jejich seznam zobrazíte napsáním zdk help"};
 }
 
 std::optional<PendingBox> showVersion()
@@ -64,31 +61,31 @@ std::optional<PendingBox> showHelp()
 
 std::optional<PendingBox> showWarning()
 {
-    const platform::Message message = warningBox();
-    print(stderr, message.title + QStringLiteral(": ") + message.text);
+    const core::Message message = warningBox();
+    print(stderr, message.title + ": " + message.text);
     return boxInSession(message);
 }
 
 std::optional<PendingBox> showFailure(const Failure &failure)
 {
-    const QString name = QCoreApplication::applicationName();
-    print(stderr, name + QStringLiteral(": ") + platform::errorBoxText(failure.message));
-    if (!failure.cause.isEmpty())
-        print(stderr, name + QStringLiteral(": podrobnosti: ") + failure.cause);
-    if (!graphicalSession())
+    const std::string name = kTitle;
+    print(stderr, name + ": " + core::errorBoxText(failure.message));
+    if (!failure.cause.empty())
+        print(stderr, name + ": podrobnosti: " + failure.cause);
+    if (!core::graphicalSession())
         return std::nullopt;
-    auto oneBox = std::make_unique<platform::SessionLock>(QStringLiteral("zdk-error-box"));
+    auto oneBox = std::make_unique<core::SessionLock>("zdk-error-box");
     if (!oneBox->tryLock())
         return std::nullopt;
-    return PendingBox{{platform::MessageIcon::Stop, name, platform::errorBoxText(failure.message)}, std::move(oneBox)};
+    return PendingBox{{core::MessageIcon::Stop, name, core::errorBoxText(failure.message)}, std::move(oneBox)};
 }
 
 void showBoxAndEnd(const PendingBox &box, int exitStatus, const char *programName)
 {
     // Installed or in a program folder, the box program lies beside zdk.
-    const QString boxProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/zdk-box");
-    const QString why = platform::becomeMessageBox(boxProgram, programName, box.message, exitStatus);
-    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": okno se zprávou nelze zobrazit: ") + why);
+    const std::string boxProgram = core::paths::absoluteFolder(core::runningExecutable()) + "/zdk-box";
+    const std::string why = core::becomeMessageBox(boxProgram, programName, box.message, exitStatus);
+    print(stderr, std::string(kTitle) + ": okno se zprávou nelze zobrazit: " + why);
 }
 
 } // namespace output

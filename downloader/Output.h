@@ -2,27 +2,31 @@
 
 #include "downloader/Messages.h"
 
-#include "platform/Message.h"
-#include "platform/SessionLock.h"
+#include "core/desktop/Message.h"
+#include "core/desktop/SessionLock.h"
 
-#include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 // The downloader's messages. Each is printed (the version and the help to
 // standard output, the rest to standard error) and, in a graphical session,
 // also becomes a box that the run leaves to be shown as its last act.
 namespace output {
 
-platform::Message versionBox();
-platform::Message helpBox();
-platform::Message warningBox();
+// The application title: the title of the error box and the name every
+// printed failure starts with.
+inline constexpr const char *kTitle = "ZDK";
+
+core::Message versionBox();
+core::Message helpBox();
+core::Message warningBox();
 
 // A box that waits to be shown, with the lock that makes it the only error box.
 struct PendingBox
 {
-    platform::Message message;
-    std::unique_ptr<platform::SessionLock> lock;
+    core::Message message;
+    std::unique_ptr<core::SessionLock> lock;
 };
 
 std::optional<PendingBox> showVersion();
@@ -36,8 +40,9 @@ std::optional<PendingBox> showWarning();
 // screen with boxes and leaves no downloaders waiting.
 std::optional<PendingBox> showFailure(const Failure &failure);
 
-// Shows the box and ends the process with exitStatus. Returns only when the
-// box cannot be shown, after saying why on standard error.
+// Shows the box and ends the process with exitStatus: the process becomes
+// the box program, zdk-box, which lies beside it. Returns only when the box
+// cannot be shown, after saying why on standard error.
 void showBoxAndEnd(const PendingBox &box, int exitStatus, const char *programName);
 
 } // namespace output

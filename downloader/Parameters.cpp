@@ -1,25 +1,37 @@
 #include "downloader/Parameters.h"
 
-Parameters::Parameters(const QByteArrayList &arguments)
+#include "core/text/Unicode.h"
+
+Parameters::Parameters(const std::vector<std::string> &arguments)
 {
-    for (const QByteArray &argument : arguments) {
-        if (!argument.isEmpty())
-            m_list.append(argument);
+    for (const std::string &argument : arguments) {
+        if (!argument.empty())
+            m_list.push_back(argument);
     }
 }
 
-QString Parameters::at(int number) const
+const std::string &Parameters::word(int number) const
 {
-    return QString::fromLocal8Bit(m_list.value(number - 1));
+    static const std::string none;
+    return number >= 1 && number <= count() ? m_list[std::size_t(number - 1)] : none;
 }
 
-QByteArray Parameters::fileName() const
+std::string Parameters::at(int number) const
 {
-    QByteArray name = m_list.value(2);
+    return core::unicode::readUtf8(word(number));
+}
+
+std::string Parameters::fileName() const
+{
+    std::string name = word(3);
     for (int number = 4; number <= 7; ++number) {
-        const QByteArray word = m_list.value(number - 1);
-        if (!word.isEmpty())
-            name += ' ' + word;
+        if (!word(number).empty())
+            name += ' ' + word(number);
     }
     return name;
+}
+
+std::string Parameters::fileNameForDisplay() const
+{
+    return core::unicode::readUtf8(fileName());
 }

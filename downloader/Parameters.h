@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayList>
-#include <QString>
+#include <string>
+#include <vector>
 
 // The command line as the downloader reads it, parameters numbered from 1.
 // The words are compared exactly: "VER" or "Help" are addresses. Parameters
@@ -13,24 +12,26 @@ class Parameters
 public:
     // The arguments after the program's name. Empty ones are skipped, as an
     // empty pair of quotes is on a command line.
-    explicit Parameters(const QByteArrayList &arguments);
+    explicit Parameters(const std::vector<std::string> &arguments);
 
-    bool isEmpty() const { return m_list.isEmpty(); }
+    bool isEmpty() const { return m_list.empty(); }
     int count() const { return int(m_list.size()); }
-    // Beyond the last parameter: the empty text.
-    QString at(int number) const;
+    // As UTF-8 text; beyond the last parameter: the empty text.
+    std::string at(int number) const;
 
-    bool asksForVersion() const { return at(1) == u"ver"; }
-    bool asksForHelp() const { return at(1) == u"help"; }
+    bool asksForVersion() const { return at(1) == "ver"; }
+    bool asksForHelp() const { return at(1) == "help"; }
     // Handed to the HTTP client unchanged.
-    QString address() const { return at(1); }
+    std::string address() const { return at(1); }
     // Otherwise the body goes to the clipboard when no window takes it.
-    bool wantsFile() const { return at(2) == u"W"; }
+    bool wantsFile() const { return at(2) == "W"; }
     // Parameter 3 and the non-empty ones of 4 to 7, one blank between: an
     // unquoted name with blanks arrives in pieces. As given, and as shown.
-    QByteArray fileName() const;
-    QString fileNameForDisplay() const { return QString::fromLocal8Bit(fileName()); }
+    std::string fileName() const;
+    std::string fileNameForDisplay() const;
 
 private:
-    QByteArrayList m_list;
+    const std::string &word(int number) const;
+
+    std::vector<std::string> m_list;
 };

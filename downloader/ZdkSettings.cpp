@@ -1,44 +1,46 @@
 #include "downloader/ZdkSettings.h"
 
-#include "platform/Limits.h"
+#include "core/Limits.h"
+#include "core/profile/ProfileFile.h"
+#include "core/text/Unicode.h"
 
 namespace {
 
-QString problemText(platform::FileProblem problem, qint64 maxBytes)
+std::string problemText(core::FileProblem problem, std::int64_t maxBytes)
 {
     switch (problem) {
-    case platform::FileProblem::NotRegular:
-        return QStringLiteral("not a regular file");
-    case platform::FileProblem::TooLarge:
-        return QStringLiteral("larger than %1 bytes").arg(maxBytes);
-    case platform::FileProblem::Unreadable:
-    case platform::FileProblem::None:
+    case core::FileProblem::NotRegular:
+        return "not a regular file";
+    case core::FileProblem::TooLarge:
+        return "larger than " + std::to_string(maxBytes) + " bytes";
+    case core::FileProblem::Unreadable:
+    case core::FileProblem::None:
         break;
     }
-    return QStringLiteral("cannot be opened");
+    return "cannot be opened";
 }
 
 } // namespace
 
-SettingsFileError::SettingsFileError(QString path, platform::FileProblem problem, qint64 maxBytes)
-      : Error(QStringLiteral("%1: %2").arg(path, problemText(problem, maxBytes))), m_path(std::move(path)),
+SettingsFileError::SettingsFileError(const std::string &path, core::FileProblem problem, std::int64_t maxBytes)
+      : Error(core::unicode::readUtf8(path) + ": " + problemText(problem, maxBytes)), m_path(path),
         m_problem(problem), m_maxBytes(maxBytes)
 {
 }
 
-ZdkSettings readZdkSettings(const QString &path)
+ZdkSettings readZdkSettings(const std::string &path)
 {
-    const platform::ProfileFile file(path, platform::limits::kZdkSettingsBytes);
-    const platform::FileProblem problem = file.problem();
-    if (problem != platform::FileProblem::None)
+    const core::ProfileFile file(path, core::limits::kZdkSettingsBytes);
+    const core::FileProblem problem = file.problem();
+    if (problem != core::FileProblem::None)
         throw SettingsFileError(path, problem, file.maxBytes());
-    const QString section = QStringLiteral("Main");
+    const std::string section = "Main";
     const ZdkSettings defaults;
     ZdkSettings settings;
-    settings.ip = file.readString(section, QStringLiteral("IP"), defaults.ip);
-    settings.port = file.readInteger(section, QStringLiteral("Port"), 0);
-    settings.url = file.readString(section, QStringLiteral("URL"), defaults.url);
-    settings.program = file.readString(section, QStringLiteral("Program"), defaults.program);
-    settings.edit = file.readString(section, QStringLiteral("Edit"), defaults.edit);
+    settings.ip = file.readString(section, "IP", defaults.ip);
+    settings.port = file.readInteger(section, "Port", 0);
+    settings.url = file.readString(section, "URL", defaults.url);
+    settings.program = file.readString(section, "Program", defaults.program);
+    settings.edit = file.readString(section, "Edit", defaults.edit);
     return settings;
 }

@@ -1,20 +1,18 @@
-#include "downloader/Application.h"
 #include "downloader/DownloadRun.h"
 
-#include "platform/ProgramLayout.h"
+#include "core/layout/ProgramLayout.h"
 
-#include <QByteArrayList>
-#include <QCoreApplication>
+#include <clocale>
+#include <string>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    applyApplicationNames();
+    // The system's own texts in the causes of failures speak the user's language.
+    std::setlocale(LC_ALL, "");
     // The bytes as given: a file name need not be valid text.
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(argv[i]);
-    DownloadRun download(arguments, platform::ProgramLayout::current().settingsFileToRead());
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    DownloadRun download(arguments, core::ProgramLayout::current().settingsFileToRead());
     const ExitStatus status = download.run();
     // Last, as it waits for a person; it ends the process with the same status.
     if (download.box())

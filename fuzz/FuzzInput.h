@@ -1,11 +1,11 @@
 #pragma once
 
+#include "FuzzCheck.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 
 // Consumes the fuzzer's bytes piece by piece, so that one input drives
 // several arguments.
@@ -61,12 +61,3 @@ private:
     size_t m_size;
     size_t m_at = 0;
 };
-
-// A failed property aborts, so that libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(condition)                                                            \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)

@@ -3,8 +3,9 @@
 // stays in range and never falls as it warms, and only http/https links pass.
 #include "FuzzInput.h"
 
+#include "core/record/FieldValues.h"
 #include "platform/IntegerText.h"
-#include "viewer/WeatherRecord.h"
+#include "viewer/reading/WeatherRecord.h"
 
 #include <QStringList>
 #include <climits>
@@ -55,10 +56,10 @@ std::optional<long long> roundedDecimal(const QString &field, bool *isDecimalFor
     return negative ? -magnitude : magnitude;
 }
 
-void checkFields(const QString &text, QChar separator, int n)
+void checkFields(const QString &text, char separator, int n)
 {
     const QString field = extractField(text, separator, n);
-    const QString expected = n >= 1 ? text.split(separator).value(n - 1) : QString();
+    const QString expected = n >= 1 ? text.split(QLatin1Char(separator)).value(n - 1) : QString();
     FUZZ_CHECK(field == expected);
 }
 
@@ -67,7 +68,7 @@ void checkFields(const QString &text, QChar separator, int n)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const QChar separator(char16_t(input.byte() % 4 == 0 ? u';' : u'|'));
+    const char separator = input.byte() % 4 == 0 ? ';' : '|';
     const int n = input.int32();
     const QString record = QString::fromUtf8(input.rest());
 
@@ -92,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
 
         if (celsius) {
-            const int picture = thermometerPicture(*celsius);
+            const int picture = core::thermometerPicture(*celsius);
             FUZZ_CHECK(picture >= 0 && picture <= 8);
             if (*celsius < INT_MAX)
-                FUZZ_CHECK(thermometerPicture(*celsius + 1) >= picture);
+                FUZZ_CHECK(core::thermometerPicture(*celsius + 1) >= picture);
         }
 
         if (isWebAddress(field)) {
@@ -104,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const int picture = thermometerPicture(n);
+    const int picture = core::thermometerPicture(n);
     FUZZ_CHECK(picture >= 0 && picture <= 8);
     if (n < INT_MAX)
-        FUZZ_CHECK(thermometerPicture(n + 1) >= picture);
+        FUZZ_CHECK(core::thermometerPicture(n + 1) >= picture);
     return 0;
 }

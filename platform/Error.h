@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -12,6 +14,8 @@ class Error : public std::exception
 {
 public:
     explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    // The same error, raised by the rules of core.
+    explicit Error(const core::Error &error) : Error(QString::fromUtf8(error.what())) {}
 
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }

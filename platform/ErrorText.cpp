@@ -1,12 +1,12 @@
 #include "platform/ErrorText.h"
 
+#include "core/desktop/Message.h"
+
 namespace platform {
 
 QString errorBoxText(const QString &message)
 {
-    if (message.isEmpty() || message.endsWith(u'.'))
-        return message;
-    return message + u'.';
+    return QString::fromStdString(core::errorBoxText(message.toStdString()));
 }
 
 } // namespace platform

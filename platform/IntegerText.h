@@ -3,10 +3,8 @@
 #include <QString>
 #include <optional>
 
+// The whole-number rules of core/text/IntegerText.h for texts the widgets hold.
 namespace platform {
-
-// Whole numbers in texts: optional blanks and sign, then decimal digits, or
-// hexadecimal after "$" or "0x"; the value must fit a signed 32-bit integer.
 
 std::optional<int> tryStrToInt(const QString &text);
 

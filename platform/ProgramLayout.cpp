@@ -7,24 +7,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 
 namespace {
-
-// One folder for both programs, so that a user finds zdk.ini beside ovzdusak2.ini.
-const QString kFolderName = QStringLiteral("ovzdusak2");
-
-QString executableFolder(const QString &executable)
-{
-    return QFileInfo(executable).absolutePath();
-}
-
-QString shippedFolderOf(const QString &executable)
-{
-    return QDir::cleanPath(executableFolder(executable) + QStringLiteral("/../share/") + kFolderName);
-}
 
 [[noreturn]] void failToWrite(const QString &path, const QString &reason)
 {
@@ -68,6 +54,11 @@ void copyFolder(const QString &from, const QString &to)
         failToWrite(to, QStringLiteral("the copy in %1 cannot be renamed").arg(partial));
 }
 
+QString text(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 } // namespace
 
 ProgramLayout ProgramLayout::current()
@@ -75,76 +66,51 @@ ProgramLayout ProgramLayout::current()
     return ProgramLayout(QCoreApplication::applicationFilePath());
 }
 
-// Root may write anywhere, /usr/bin included: the shipped folder beside an
-// installed tree is what tells it apart from a portable folder.
-ProgramLayout::ProgramLayout(const QString &executablePath)
-      : m_executable(executablePath), m_installed(QFileInfo(shippedFolderOf(executablePath)).isDir()
-                                                  || !QFileInfo(executableFolder(executablePath)).isWritable())
+ProgramLayout::ProgramLayout(const QString &executablePath) : m_layout(QFile::encodeName(executablePath).toStdString())
 {
 }
 
 QString ProgramLayout::settingsFile() const
 {
-    if (!m_installed)
-        return m_executable + QStringLiteral(".ini");
-    return userConfigFolder() + u'/' + QFileInfo(m_executable).fileName() + QStringLiteral(".ini");
+    return text(m_layout.settingsFile());
 }
 
 QString ProgramLayout::settingsFileToRead() const
 {
-    const QString own = settingsFile();
-    if (!m_installed || QFileInfo::exists(own))
-        return own;
-    const QString shipped = shippedFolder() + u'/' + QFileInfo(own).fileName();
-    return QFileInfo::exists(shipped) ? shipped : own;
+    return text(m_layout.settingsFileToRead());
 }
 
 QString ProgramLayout::dataFolder() const
 {
-    return m_installed ? userDataFolder() + QStringLiteral("/Data") : QDir::currentPath() + QStringLiteral("/Data");
+    return text(m_layout.dataFolder());
 }
 
 QString ProgramLayout::helpFolder() const
 {
-    return m_installed ? shippedFolder() + QStringLiteral("/help") : QDir::currentPath() + QStringLiteral("/Data");
+    return text(m_layout.helpFolder());
 }
 
 QString ProgramLayout::defaultDownloader() const
 {
-    return (m_installed ? executableFolder(m_executable) : QDir::currentPath()) + QStringLiteral("/zdk");
-}
-
-QString ProgramLayout::shippedFolder() const
-{
-    return shippedFolderOf(m_executable);
+    return text(m_layout.defaultDownloader());
 }
 
 void ProgramLayout::seedUserFiles() const
 {
-    if (!m_installed)
+    if (!m_layout.isInstalled())
         return;
-    const QString config = userConfigFolder();
+    const QString config = text(core::userConfigFolder());
     makeFolder(config);
-    const QDir shipped(shippedFolder());
+    const QDir shipped(text(m_layout.shippedFolder()));
     for (const QString &name : shipped.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
         if (!QFileInfo::exists(config + u'/' + name))
             copyFile(shipped.filePath(name), config + u'/' + name);
     }
     const QString data = dataFolder();
     if (!QFileInfo::exists(data) && shipped.exists(QStringLiteral("Data"))) {
-        makeFolder(userDataFolder());
+        makeFolder(text(core::userDataFolder()));
         copyFolder(shipped.filePath(QStringLiteral("Data")), data);
     }
-}
-
-QString userConfigFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + kFolderName;
-}
-
-QString userDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + kFolderName;
 }
 
 } // namespace platform

@@ -14,7 +14,7 @@ what=${1:-all}
 # Building and running the programs.
 packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libcurl4-openssl-dev
-          libsystemd-dev ca-certificates librsvg2-bin xclip dbus xvfb)
+          libsystemd-dev libidn2-dev ca-certificates librsvg2-bin xclip dbus xvfb libsimdjson-dev)
 # Tests, benchmarks, the package and its checks.
 if [ "$what" != demo ]; then
     packages+=(libsm-dev x11-utils xdotool dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
@@ -40,7 +40,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ "$what" = demo ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON "${launcher[@]}" >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target ovzdusak2 zdk zdk-box demo-station screenshot
+    cmake --build "$build" -j"$(nproc)" --target ovzdusak2 ovzdusak2-web ovzdusak2-pageview zdk zdk-box demo-station screenshot
 else
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=OFF "${launcher[@]}" >/dev/null
     cmake --build "$build" -j"$(nproc)"

@@ -2,7 +2,8 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer (preset
 # "sanitizers", folder build-san/) and runs the whole test suite on a private
 # X server and session bus. Arguments go to ctest and replace the two
-# default passes with one.
+# default passes with one. A test that is skipped fails the run: what did not
+# run was not checked.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,14 +32,26 @@ export XDG_RUNTIME_DIR=$runtime
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+log=$(mktemp)
+trap 'rm -rf "$runtime" "$log"' EXIT
 session() {
-    "$root/tests/support/run-on-xvfb.sh" dbus-run-session -- "$@"
+    "$root/tests/support/run-on-xvfb.sh" dbus-run-session -- "$@" 2>&1 | tee -a "$log"
+    return "${PIPESTATUS[0]}"
+}
+not_run() {
+    if grep -q 'tests did not run' "$log"; then
+        echo "Skipped, so not checked under the sanitizers:" >&2
+        sed -n '/tests did not run/,/^$/p' "$log" | tail -n +2 >&2
+        return 1
+    fi
 }
 
 # With arguments (say -R), one pass with exactly those.
 if (($#)); then
-    session ctest --test-dir "$root/build-san" --output-on-failure -j2 "$@"
-    exit
+    status=0
+    session ctest --test-dir "$root/build-san" --output-on-failure -j2 "$@" || status=1
+    not_run || status=1
+    exit $status
 fi
 
 status=0
@@ -47,4 +60,5 @@ session ctest --test-dir "$root/build-san" --output-on-failure -j2 -E '^tst_robu
 # blocks back on purpose: that test runs apart, with freed memory reused at once.
 ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0" \
     session ctest --test-dir "$root/build-san" --output-on-failure -R '^tst_robust_bus$' || status=1
+not_run || status=1
 exit $status

@@ -1,5 +1,5 @@
-#include "viewer/ApplicationSetup.h"
-#include "viewer/MainWindow.h"
+#include "viewer/program/ApplicationSetup.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"

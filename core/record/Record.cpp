@@ -5,6 +5,13 @@
 
 namespace core {
 
+std::string_view withoutLineEnd(std::string_view record)
+{
+    while (!record.empty() && (record.back() == '\n' || record.back() == '\r'))
+        record.remove_suffix(1);
+    return record;
+}
+
 std::string extractField(std::string_view text, char separator, int n)
 {
     if (n < 1)

@@ -17,6 +17,9 @@ constexpr int kForecast = 9; // tomorrow's sentence
 constexpr int kLinkAddress = 10;
 } // namespace field
 
+// The record without the line end it arrived with (LF, CR LF or CR).
+std::string_view withoutLineEnd(std::string_view record);
+
 // Field n (from 1) of a text split at the separator; empty past the last one
 // and for numbers below 1.
 std::string extractField(std::string_view text, char separator, int n);

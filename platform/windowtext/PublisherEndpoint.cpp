@@ -1,7 +1,7 @@
 #include "platform/windowtext/PublisherEndpoint.h"
 
 #include "PublisherAdaptor.h"
-#include "platform/Limits.h"
+#include "core/Limits.h"
 #include "platform/windowtext/WindowDirectory.h"
 
 #include <algorithm>
@@ -47,11 +47,11 @@ void PublisherEndpoint::SetText(uint window, uint control, const QString &text)
         return;
     }
     // A record is one line; a huge text would only freeze the window.
-    if (text.size() > limits::kRecordBytes) {
+    if (text.size() > core::limits::kRecordBytes) {
         sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"),
                        QStringLiteral("The text has %1 characters; at most %2 are taken")
                            .arg(text.size())
-                           .arg(limits::kRecordBytes));
+                           .arg(core::limits::kRecordBytes));
         return;
     }
     setDelayedReply(true);

@@ -1,6 +1,6 @@
 #include "platform/windowtext/WindowDirectory.h"
 
-#include "platform/Limits.h"
+#include "core/Limits.h"
 
 #include <QMutexLocker>
 
@@ -40,7 +40,7 @@ void WindowDirectory::setControlText(quint32 window, quint32 control, const QStr
         return;
     for (ControlInfo &info : it->controls) {
         if (info.id == control)
-            info.text = text.left(limits::kWindowTextChars);
+            info.text = text.left(core::limits::kWindowTextChars);
     }
 }
 
@@ -49,7 +49,7 @@ WindowInfoList WindowDirectory::windows() const
     QMutexLocker lock(&m_mutex);
     WindowInfoList windows;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        windows.append({it.key(), it->caption.left(limits::kWindowTextChars), it->activatedNs});
+        windows.append({it.key(), it->caption.left(core::limits::kWindowTextChars), it->activatedNs});
     return windows;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/windowtext/WindowTextProtocol.h"
+
 #include <QList>
 #include <QString>
 
-// The window-text protocol as both sides know it, without a D-Bus library:
-// the publisher marshals it with Qt (WindowTextTypes.h), the finder with sd-bus.
+// The window-text protocol as the publisher knows it; it marshals it with Qt
+// (WindowTextTypes.h).
 namespace platform {
 
 // A published top-level window: its id, caption, and when it was last
@@ -27,8 +29,7 @@ using WindowInfoList = QList<WindowInfo>;
 using ControlInfoList = QList<ControlInfo>;
 
 // Bus names of publishers are this prefix followed by ".p" and the process id.
-inline const QString kWindowTextServicePrefix = QStringLiteral("local.WindowText");
-inline const QString kWindowTextObjectPath = QStringLiteral("/local/WindowText");
-inline const QString kWindowTextInterface = QStringLiteral("local.WindowText.Publisher");
+inline const QString kWindowTextServicePrefix = QString::fromLatin1(core::windowtext::kServicePrefix);
+inline const QString kWindowTextObjectPath = QString::fromLatin1(core::windowtext::kObjectPath);
 
 } // namespace platform

@@ -1,4 +1,3 @@
-#include "downloader/Application.h"
 #include "downloader/ExitStatus.h"
 #include "downloader/DownloadRun.h"
 #include "tests/downloader/ZdkProcess.h"
@@ -87,7 +86,6 @@ void tst_ZdkBoxes::initTestCase()
 {
     QVERIFY(m_zdk.isValid());
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "these tests need an X server");
-    applyApplicationNames();
 }
 
 void tst_ZdkBoxes::runLeavesItsBox_data()
@@ -145,23 +143,24 @@ void tst_ZdkBoxes::runLeavesItsBox()
     text.replace(kDirMark, dir.path());
     QVERIFY(m_zdk.writeSettings({}));
 
-    QByteArrayList bytes;
+    std::vector<std::string> bytes;
     for (const QString &argument : arguments)
-        bytes.append(argument.toUtf8());
-    DownloadRun download(bytes, m_zdk.settingsPath());
+        bytes.push_back(argument.toStdString());
+    DownloadRun download(bytes, m_zdk.settingsPath().toStdString());
     QCOMPARE(int(download.run()), status);
 
     QCOMPARE(download.box().has_value(), boxes == 1);
     if (!boxes)
         return;
-    const platform::Message &box = download.box()->message;
-    QCOMPARE(box.icon == platform::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information, icon);
-    QCOMPARE(box.title, title);
+    const core::Message &box = download.box()->message;
+    QCOMPARE(box.icon == core::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information, icon);
+    QCOMPARE(QString::fromStdString(box.title), title);
+    const QString boxText = QString::fromStdString(box.text);
     if (icon == QMessageBox::Critical && title == u"ZDK") {
-        QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(u'.'), qPrintable(box.text));
+        QVERIFY2(boxText.startsWith(text), qPrintable(boxText));
+        QVERIFY2(boxText.endsWith(u'.'), qPrintable(boxText));
     } else {
-        QCOMPARE(box.text, text);
+        QCOMPARE(boxText, text);
     }
 }
 

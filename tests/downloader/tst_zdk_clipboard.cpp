@@ -3,7 +3,7 @@
 #include "tests/support/Clipboard.h"
 #include "tests/support/TestHttpServer.h"
 
-#include "platform/Clipboard.h"
+#include "core/desktop/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ void tst_ZdkClipboard::bodyIsPasteableAfterTheRun()
     QVERIFY(server.port());
     server.route(QStringLiteral("/zaznam"), 200, body, contentType);
     // Another program owns the clipboard before; zdk must take it over.
-    platform::copyToClipboard(QStringLiteral("before"));
+    core::copyToClipboard("before");
 
     const ZdkRun run = runZdk(m_zdk, QStringList{server.url(QStringLiteral("/zaznam"))} + rest, environmentWithDisplay());
     QVERIFY(run.finished);
@@ -114,7 +114,7 @@ void tst_ZdkClipboard::failedCopyLeavesTheClipboard()
     TestHttpServer server;
     QVERIFY(server.port());
     server.route(QStringLiteral("/zaznam"), 200, QByteArray(bodySize, 'r'));
-    platform::copyToClipboard(QStringLiteral("before"));
+    core::copyToClipboard("before");
     QTemporaryDir emptyFolder;
     QVERIFY(emptyFolder.isValid());
     QProcessEnvironment environment = environmentWithoutDisplay();

@@ -309,12 +309,24 @@ void tst_ZdkDelivery::oversizedRecordIsRefused()
     if (toFile)
         arguments << QStringLiteral("W") << file;
 
-    // Under a memory limit, as a careful user runs it: running out is a failure too.
+    // Under a memory limit, as a careful user runs it: running out is a failure
+    // too. AddressSanitizer reserves far more address space than any data
+    // limit allows, so a sanitizer build is bounded by its own resident-size
+    // watch instead.
+    constexpr int kLimitMiB = 512;
     QProcess zdk;
+#if defined(__SANITIZE_ADDRESS__)
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":hard_rss_limit_mb=%1").arg(kLimitMiB));
     zdk.setProcessEnvironment(environment);
-    zdk.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--data=%1").arg(512 << 20), QStringLiteral("--"),
-                                                     m_zdk.program()}
-                                             + arguments);
+    zdk.start(m_zdk.program(), arguments);
+#else
+    zdk.setProcessEnvironment(environment);
+    zdk.start(QStringLiteral("prlimit"),
+              QStringList{QStringLiteral("--data=%1").arg(kLimitMiB << 20), QStringLiteral("--"), m_zdk.program()}
+                  + arguments);
+#endif
     const bool finished = zdk.waitForFinished(60000);
     if (!finished)
         zdk.kill();

@@ -106,9 +106,9 @@ void tst_ZdkFetch::limitsComeFromTheEnvironment()
     }
     const ZdkLimits limits = zdkLimits();
     ZdkSettings settings;
-    settings.ip = QStringLiteral("127.0.0.1");
+    settings.ip = "127.0.0.1";
     settings.port = 3128;
-    const platform::HttpOptions options = fetchOptions(settings, limits, limits.fileBytes);
+    const core::HttpOptions options = fetchOptions(settings, limits, limits.fileBytes);
     for (const char *name : names)
         qunsetenv(name);
 
@@ -124,9 +124,9 @@ void tst_ZdkFetch::limitsComeFromTheEnvironment()
     QCOMPARE(options.connectTimeoutMs, limits.connectMs);
     QCOMPARE(options.transferTimeoutMs, limits.transferMs);
     QCOMPARE(options.maxBodyBytes, limits.fileBytes);
-    QCOMPARE(options.proxy, QStringLiteral("127.0.0.1"));
+    QCOMPARE(QString::fromStdString(options.proxy), QStringLiteral("127.0.0.1"));
     QCOMPARE(options.proxyPort, 3128);
-    QCOMPARE(defaults.recordBytes, platform::limits::kRecordBytes);
+    QCOMPARE(defaults.recordBytes, core::limits::kRecordBytes);
 }
 
 void tst_ZdkFetch::bodyIsWrittenToTheFile_data()

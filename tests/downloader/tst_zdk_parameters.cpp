@@ -4,13 +4,21 @@
 
 namespace {
 
-// The arguments as a UTF-8 command line gives them.
+// The arguments as a command line gives them.
+Parameters parametersOf(const QByteArrayList &arguments)
+{
+    std::vector<std::string> bytes;
+    for (const QByteArray &argument : arguments)
+        bytes.push_back(argument.toStdString());
+    return Parameters(bytes);
+}
+
 Parameters parametersOf(const QStringList &arguments)
 {
     QByteArrayList bytes;
     for (const QString &argument : arguments)
         bytes.append(argument.toUtf8());
-    return Parameters(bytes);
+    return parametersOf(bytes);
 }
 
 } // namespace
@@ -60,7 +68,7 @@ void tst_ZdkParameters::boxWordsAreExact()
     const Parameters parameters = parametersOf(arguments);
     QCOMPARE(parameters.asksForVersion(), version);
     QCOMPARE(parameters.asksForHelp(), help);
-    QCOMPARE(parameters.address(), address);
+    QCOMPARE(QString::fromStdString(parameters.address()), address);
     QCOMPARE(parameters.isEmpty(), empty);
 }
 
@@ -110,20 +118,20 @@ void tst_ZdkParameters::fileNameIsJoinedFromUpToFiveWords()
     QFETCH(QByteArrayList, words);
     QFETCH(QByteArray, fileName);
 
-    const Parameters parameters(QByteArrayList{"http://127.0.0.1/", "W"} + words);
-    QCOMPARE(parameters.fileName(), fileName);
+    const Parameters parameters = parametersOf(QByteArrayList{"http://127.0.0.1/", "W"} + words);
+    QCOMPARE(QByteArray::fromStdString(parameters.fileName()), fileName);
 }
 
 void tst_ZdkParameters::numberingSkipsEmptyArguments()
 {
     // An empty argument is what an empty pair of quotes leaves: it takes no number.
-    const Parameters parameters(QByteArrayList{"", "http://127.0.0.1/x", "", "W", "a", "", "b"});
+    const Parameters parameters = parametersOf(QByteArrayList{"", "http://127.0.0.1/x", "", "W", "a", "", "b"});
     QCOMPARE(parameters.count(), 4);
-    QCOMPARE(parameters.address(), QStringLiteral("http://127.0.0.1/x"));
+    QCOMPARE(QString::fromStdString(parameters.address()), QStringLiteral("http://127.0.0.1/x"));
     QVERIFY(parameters.wantsFile());
-    QCOMPARE(parameters.fileName(), QByteArray("a b"));
-    QCOMPARE(parameters.at(5), QString());
-    QCOMPARE(parameters.at(0), QString());
+    QCOMPARE(QByteArray::fromStdString(parameters.fileName()), QByteArray("a b"));
+    QCOMPARE(QString::fromStdString(parameters.at(5)), QString());
+    QCOMPARE(QString::fromStdString(parameters.at(0)), QString());
 }
 
 QTEST_APPLESS_MAIN(tst_ZdkParameters)

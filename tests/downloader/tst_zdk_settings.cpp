@@ -67,24 +67,24 @@ void tst_ZdkSettings::keysAndDefaults()
     file.write(text);
     file.close();
 
-    const ZdkSettings settings = readZdkSettings(file.fileName());
-    QTEST(settings.ip, "ip");
+    const ZdkSettings settings = readZdkSettings(QFile::encodeName(file.fileName()).toStdString());
+    QTEST(QString::fromStdString(settings.ip), "ip");
     QTEST(settings.port, "port");
-    QTEST(settings.url, "url");
-    QTEST(settings.program, "program");
-    QTEST(settings.edit, "edit");
+    QTEST(QString::fromStdString(settings.url), "url");
+    QTEST(QString::fromStdString(settings.program), "program");
+    QTEST(QString::fromStdString(settings.edit), "edit");
 }
 
 void tst_ZdkSettings::missingFileGivesDefaults()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const ZdkSettings settings = readZdkSettings(dir.filePath(QStringLiteral("none.ini")));
-    QCOMPARE(settings.ip, QString());
+    const ZdkSettings settings = readZdkSettings(QFile::encodeName(dir.filePath(QStringLiteral("none.ini"))).toStdString());
+    QCOMPARE(QString::fromStdString(settings.ip), QString());
     QCOMPARE(settings.port, 0);
-    QCOMPARE(settings.url, QString());
-    QCOMPARE(settings.program, QStringLiteral("Brambux"));
-    QCOMPARE(settings.edit, QStringLiteral("Pocasi"));
+    QCOMPARE(QString::fromStdString(settings.url), QString());
+    QCOMPARE(QString::fromStdString(settings.program), QStringLiteral("Brambux"));
+    QCOMPARE(QString::fromStdString(settings.edit), QStringLiteral("Pocasi"));
 }
 
 void tst_ZdkSettings::fileBesideTheExecutableCounts_data()
@@ -129,11 +129,11 @@ void tst_ZdkSettings::fileBesideTheExecutableCounts()
 
 void tst_ZdkSettings::builtProgramShipsViewerSettings()
 {
-    const ZdkSettings settings = readZdkSettings(QStringLiteral(TEST_BIN_DIR "/zdk.ini"));
-    QCOMPARE(settings.program, QStringLiteral("Ovzdušák2"));
-    QCOMPARE(settings.edit, QStringLiteral("Pocasi"));
-    QCOMPARE(settings.ip, QString());
-    QCOMPARE(settings.url, QString());
+    const ZdkSettings settings = readZdkSettings(TEST_BIN_DIR "/zdk.ini");
+    QCOMPARE(QString::fromStdString(settings.program), QStringLiteral("Ovzdušák2"));
+    QCOMPARE(QString::fromStdString(settings.edit), QStringLiteral("Pocasi"));
+    QCOMPARE(QString::fromStdString(settings.ip), QString());
+    QCOMPARE(QString::fromStdString(settings.url), QString());
 }
 
 void tst_ZdkSettings::onlyARegularFileOfSaneSizeIsRead_data()

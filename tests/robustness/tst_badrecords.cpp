@@ -1,9 +1,11 @@
-#include "viewer/MainWindow.h"
-#include "viewer/TextFit.h"
+#include "viewer/window/MainWindow.h"
+#include "viewer/window/TextFit.h"
+#include "viewer/display/Footer.h"
+
+#include "core/text/TextCodec.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/StatusBar.h"
-#include "platform/TextCodec.h"
 #include "platform/Timer.h"
 #include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
@@ -78,7 +80,7 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace_data()
     const QString invalidUtf8 = QString::fromUtf8("St\xff\xfe|\xc3\x28|\xe2\x82||\xed\xa0\x80jasno|\xf0\x90\x80" + tail.toUtf8());
     QTest::newRow("invalid UTF-8") << invalidUtf8 << invalidUtf8.section(u'|', 0, 0) << QStringLiteral("http://example.org/");
 
-    const QString undefined1250 = platform::decode("\x81\x83\x88\x90\x98|\x81|\x98||\x90|\x83", platform::TextEncoding::Windows1250) + tail;
+    const QString undefined1250 = QString::fromStdString(core::decode("\x81\x83\x88\x90\x98|\x81|\x98||\x90|\x83", core::TextEncoding::Windows1250)) + tail;
     QTest::newRow("Windows-1250 undefined bytes") << undefined1250 << undefined1250.section(u'|', 0, 0)
                                                   << QStringLiteral("http://example.org/");
 
@@ -119,7 +121,7 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(wholeText(control<QToolButton>(window, "updateButton")), station);
-    QCOMPARE(window->linkAddress(), link);
+    QCOMPARE(part<Footer>(window)->linkAddress(), link);
 
     // Painting the whole window with the new texts must not crash either.
     QVERIFY(!window->grab().isNull());

@@ -1,8 +1,8 @@
-#include "viewer/MainWindow.h"
+#include "viewer/window/MainWindow.h"
 
-#include "platform/Limits.h"
+#include "core/Limits.h"
+#include "core/windowfinder/WindowFinder.h"
 #include "platform/ProfileFile.h"
-#include "platform/windowtext/WindowFinder.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "platform/windowtext/WindowTextTypes.h"
 #include "tests/support/Controls.h"
@@ -153,7 +153,7 @@ void tst_RobustBus::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(m_service), 30000);
     // The caption is set when the window is first shown.
     QTRY_VERIFY_WITH_TIMEOUT(
-        platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"), kSearchMs).target, 30000);
+        core::findWindowTarget("Ovzdušák2", "Pocasi", kSearchMs).target, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!programTrayItem().isEmpty(), 30000);
 }
 
@@ -286,7 +286,7 @@ void tst_RobustBus::onlyTheRecordEditTakesText()
     // Nor does the edit take a text larger than a record.
     const QDBusMessage huge =
         callProgram(QStringLiteral("SetText"), {QVariant::fromValue(uint(1)), QVariant::fromValue(edit),
-                                                QString(platform::limits::kRecordBytes + 1, u'x')});
+                                                QString(core::limits::kRecordBytes + 1, u'x')});
     QCOMPARE(huge.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(huge.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
 
@@ -301,9 +301,9 @@ void tst_RobustBus::onlyTheRecordEditTakesText()
 // 10,000 records differs by far less than a leak of the records would make.
 void tst_RobustBus::memoryStaysFlatOverManyDeliveries()
 {
-    const auto search = platform::findWindowTarget(QStringLiteral("Ovzdušák2"), QStringLiteral("Pocasi"), kSearchMs);
+    const auto search = core::findWindowTarget("Ovzdušák2", "Pocasi", kSearchMs);
     QVERIFY(search.target);
-    QCOMPARE(search.target->service, m_service);
+    QCOMPARE(QString::fromStdString(search.target->service), m_service);
     const qint64 pid = m_program.processId();
     // Calls go out 50 at a time without waiting for each reply, as from many
     // downloaders; the program still takes them one by one.

@@ -117,11 +117,7 @@ DayForecast WeatherModel::forecast(const Station &station, QDate day)
 QString WeatherModel::forecastSentence(const Station &station, const QDateTime &at)
 {
     const DayForecast next = forecast(station, stationTime(at).date().addDays(1));
-    return QStringLiteral("Zítra bude %1, ráno kolem %2 °C, odpoledne kolem %3 °C, %4.")
-        .arg(forecastSky(next.cloudiness))
-        .arg(next.morning)
-        .arg(next.afternoon)
-        .arg(windPhrase(next.windSpeed, next.windDirection));
+    return tomorrowSentence(next.cloudiness, next.morning, next.afternoon, next.windSpeed, next.windDirection);
 }
 
 QString WeatherModel::detailsAddress(const Station &station) const

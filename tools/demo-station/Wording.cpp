@@ -1,63 +1,61 @@
 #include "tools/demo-station/Wording.h"
 
+#include "core/weather/Wording.h"
+
 #include <QLocale>
+
+namespace wording = core::weather::wording;
 
 namespace {
 
-// Counter-clockwise from east, as the angles run.
-int pointIndex(int direction)
+QString fromCore(std::string_view text)
 {
-    const int normal = ((direction % 360) + 360) % 360;
-    return ((normal + 22) / 45) % 8;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
 
 const QStringList &cloudinessWords()
 {
+    // The record's words for clear, 2, 4, 6 and 8 eighths of cloud, then fog.
     static const QStringList words = {
-        QStringLiteral("jasno"),   QStringLiteral("skoro jasno"), QStringLiteral("polojasno"),
-        QStringLiteral("oblačno"), QStringLiteral("zataženo"),    QStringLiteral("mlha"),
+        fromCore(wording::cloudinessWord(0)), fromCore(wording::cloudinessWord(2)),
+        fromCore(wording::cloudinessWord(4)), fromCore(wording::cloudinessWord(6)),
+        fromCore(wording::cloudinessWord(8)), fromCore(wording::kFog),
     };
     return words;
 }
 
 QString forecastSky(const QString &cloudiness)
 {
-    return cloudiness == u"mlha" ? QStringLiteral("mlhavo") : cloudiness;
+    const QByteArray utf8 = cloudiness.toUtf8();
+    return fromCore(wording::skyAfterWillBe(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
 
 QString windPoint(int direction)
 {
-    static const QStringList points = {
-        QStringLiteral("východ"), QStringLiteral("severovýchod"), QStringLiteral("sever"),
-        QStringLiteral("severozápad"), QStringLiteral("západ"), QStringLiteral("jihozápad"),
-        QStringLiteral("jih"), QStringLiteral("jihovýchod"),
-    };
-    return points[pointIndex(direction)];
+    return fromCore(wording::windPoint(direction));
 }
 
 QString windFrom(int direction)
 {
-    return QStringLiteral("od ") + windPoint(direction) + u'u';
+    return fromCore(wording::windFrom(direction));
 }
 
 QString windPhrase(int speed, int direction)
 {
-    QString strength;
-    if (speed <= 0)
-        return QStringLiteral("bezvětří");
-    if (speed <= 3)
-        strength = QStringLiteral("slabý");
-    else if (speed <= 7)
-        strength = QStringLiteral("mírný");
-    else if (speed <= 11)
-        strength = QStringLiteral("čerstvý");
-    else if (speed <= 17)
-        strength = QStringLiteral("silný");
-    else
-        strength = QStringLiteral("velmi silný");
-    return strength + QStringLiteral(" vítr ") + windFrom(direction);
+    return fromCore(wording::windPhrase(speed, direction));
+}
+
+QString tomorrowSentence(const QString &cloudiness, int morning, int afternoon, int windSpeed, int windDirection)
+{
+    wording::Tomorrow tomorrow;
+    tomorrow.sky = forecastSky(cloudiness).toStdString();
+    tomorrow.morningCelsius = morning;
+    tomorrow.afternoonCelsius = afternoon;
+    tomorrow.windMetresPerSecond = windSpeed;
+    tomorrow.windAngle = windDirection;
+    return fromCore(wording::tomorrowSentence(tomorrow));
 }
 
 QString dayText(QDate day)

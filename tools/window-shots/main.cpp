@@ -4,9 +4,9 @@
 // program itself.
 //
 // Usage: window-shots <station address, e.g. http://127.0.0.1:8642/> <picture name prefix>
-#include "viewer/AboutDialog.h"
-#include "viewer/ApplicationSetup.h"
-#include "viewer/MainWindow.h"
+#include "viewer/about/AboutDialog.h"
+#include "viewer/program/ApplicationSetup.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Every size and time limit of the two programs, in one place. The README's
+// zdk tables repeat them for users; zdk lets tests lower the sizes and change
+// the times through environment variables (downloader/ZdkLimits.h).
+namespace core::limits {
+
+// A record is one line of text. zdk fetches at most this many bytes for a
+// window or the clipboard, and a publisher refuses a text of more characters
+// (a byte never decodes to more than one character, so the two agree).
+constexpr std::int64_t kRecordBytes = 1 << 20;
+// What zdk fetches for a file ("W"): larger, for bodies that are not records.
+constexpr std::int64_t kFileBytes = 64 << 20;
+
+// Ini files are read only when they are regular files of at most this size;
+// zdk.ini holds five short keys and gets a smaller bound.
+constexpr std::int64_t kProfileFileBytes = 64 << 20;
+constexpr std::int64_t kZdkSettingsBytes = 1 << 20;
+
+// Captions and control texts are read up to this many characters.
+constexpr int kWindowTextChars = 255;
+
+// The fetch: to connect, and for the whole exchange.
+constexpr int kConnectMs = 15000;
+constexpr int kTransferMs = 60000;
+// The search for the target window, all publishers together, connecting to
+// the session bus included. A publisher that has not answered by then is skipped.
+constexpr int kWindowSearchMs = 5000;
+// How long a receiver may take to confirm a record (its change handler runs
+// inside the call).
+constexpr int kDeliveryMs = 30000;
+// How long the clipboard may take to serve a copied text.
+constexpr int kClipboardConfirmMs = 5000;
+
+} // namespace core::limits

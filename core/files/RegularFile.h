@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// Why an existing file is not read. A missing file is none of these: it reads as empty.
+enum class FileProblem { None, NotRegular, TooLarge, Unreadable };
+
+// Why the file, as it is now, would not be read. Only a regular file of at
+// most maxBytes is read: a pipe or a device could keep a read waiting for ever.
+FileProblem regularFileProblem(const std::string &path, std::int64_t maxBytes);
+
+// The whole file when it is a regular file of at most maxBytes; a missing
+// file gives nothing and no problem. A file that grows while it is read is
+// taken up to the size.
+std::string readRegularFile(const std::string &path, std::int64_t maxBytes, FileProblem *problem);
+
+} // namespace core

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/Error.h"
+#include "core/Limits.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+struct HttpOptions
+{
+    // Proxy as "host", "host:port" or "http://host:port"; empty means a direct
+    // connection, whatever the environment's proxy variables say. When it names
+    // no port, a proxyPort from 1 to 65535 is the proxy's port, else 1080.
+    std::string proxy;
+    int proxyPort = 0;
+    int connectTimeoutMs = limits::kConnectMs;
+    int transferTimeoutMs = limits::kTransferMs;
+    // A body may have at most this many bytes; reading stops there. A larger
+    // successful answer is an error; a refused one (299 and above) comes back
+    // with its body cut there. Zero: no limit.
+    std::int64_t maxBodyBytes = 0;
+};
+
+struct HttpResponse
+{
+    int status = 0;
+    std::string body;
+    std::string contentType;
+};
+
+// Why no answer was had. The message is technical: the address (without its
+// password) and the HTTP client's own reason.
+class HttpError : public Error
+{
+public:
+    enum class Kind {
+        NoAddress,
+        // Not an http or https address, or not an address at all.
+        BadAddress,
+        HostNotFound,
+        ProxyNotFound,
+        // Nobody accepts connections at the server or, through a proxy, at the proxy.
+        ConnectFailed,
+        TimedOut,
+        Tls,
+        TooManyRedirects,
+        // The body is larger than maxBodyBytes.
+        TooLarge,
+        // Cut off, not HTTP, or headers too long to take.
+        BadAnswer,
+        Other,
+    };
+    HttpError(Kind kind, const std::string &message) : Error(message), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// A GET of the address (UTF-8) with redirects followed (at most 10). Raises
+// HttpError when no answer was had.
+HttpResponse httpGet(std::string_view url, const HttpOptions &options);
+
+} // namespace core

@@ -1,0 +1,167 @@
+#include "core/weather/BodyKind.h"
+
+#include "core/weather/ClientrawTxt.h"
+#include "core/weather/Json.h"
+#include "core/weather/Metar.h"
+#include "core/weather/NationalServiceJson.h"
+#include "core/weather/RealtimeTxt.h"
+#include "core/weather/TextScan.h"
+#include "core/weather/Utf8Text.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace core::weather {
+
+namespace {
+
+// Enough of the start to tell text from binary data and to find a title.
+constexpr std::size_t kSniffedBytes = 64 * 1024;
+constexpr std::size_t kQuotedBytes = 80;
+
+Recognition unrecognised(std::string whatCameBack)
+{
+    return {BodyKind::Unrecognised, std::move(whatCameBack)};
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+bool isBinaryType(std::string_view contentType)
+{
+    const std::string type = lowerAscii(trimBlanks(contentType.substr(0, contentType.find(';'))));
+    static constexpr std::array<std::string_view, 4> families = {"image/", "audio/", "video/", "font/"};
+    static constexpr std::array<std::string_view, 4> archives = {"application/zip", "application/gzip",
+                                                                 "application/x-gzip", "application/pdf"};
+    return std::any_of(families.begin(), families.end(), [&](std::string_view f) { return type.starts_with(f); })
+        || std::find(archives.begin(), archives.end(), type) != archives.end();
+}
+
+// Text in any 8-bit code page has no control characters but blanks.
+bool hasControlBytes(std::string_view start)
+{
+    return std::any_of(start.begin(), start.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != '\v';
+    });
+}
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+// "<a", "</", "<!", "<?": the start of a tag, a comment or a declaration.
+bool hasMarkup(std::string_view text)
+{
+    for (std::size_t at = text.find('<'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('<', at + 1)) {
+        const char next = text[at + 1];
+        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?')
+            return true;
+    }
+    return false;
+}
+
+// One line (blank lines around it allowed, as scripts leave them), a '|' in
+// it, no control characters and no markup: a record as stations have always
+// published it, in whatever code page.
+bool isWeatherRecord(std::string_view body)
+{
+    const std::string_view line = trimBlanks(body);
+    const bool controls = std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t';
+    });
+    return line.find('|') != std::string_view::npos && !controls && !hasMarkup(line);
+}
+
+std::string inQuotes(std::string_view text)
+{
+    const std::string clean = printableText(text, kQuotedBytes);
+    const bool cut = printableText(text, kQuotedBytes + 4).size() > clean.size();
+    return "„" + clean + (cut ? "…" : "") + "“";
+}
+
+Recognition markup(std::string_view text)
+{
+    const std::string start = lowerAscii(text.substr(0, kSniffedBytes));
+    if (start.starts_with("<?xml") && start.find("<html") == std::string::npos)
+        return unrecognised("Místo údajů o počasí přišel dokument XML.");
+    std::string title;
+    if (const std::size_t open = start.find("<title"); open != std::string::npos) {
+        const std::size_t from = start.find('>', open);
+        const std::size_t to = start.find("</title", open);
+        if (from != std::string::npos && to != std::string::npos && from < to)
+            title = printableText(text.substr(from + 1, to - from - 1), kQuotedBytes);
+    }
+    return unrecognised("Místo údajů o počasí přišla stránka HTML" + (title.empty() ? "" : " " + inQuotes(title))
+                        + " (třeba chybová stránka serveru nebo přihlášení do sítě).");
+}
+
+// The JSON documents read here, by the members that set them apart.
+std::optional<Recognition> jsonDocument(std::string_view text)
+{
+    const auto root = json::parse(text);
+    if (!root)
+        return std::nullopt;
+    const auto has = [&](std::string_view key) { return json::member(root, key).has_value(); };
+    bool failed = false;
+    if (json::member(root, "error") && json::member(root, "error")->get(failed) == simdjson::SUCCESS && failed) {
+        const auto reason = json::text(json::member(root, "reason")).value_or("");
+        return unrecognised("Služba počasí ohlásila chybu: " + inQuotes(reason) + ".");
+    }
+    if (json::isObject(json::member(root, "current")) || json::isObject(json::member(root, "daily")))
+        return Recognition{BodyKind::ForecastJson, {}};
+    if (json::array(json::member(root, "results")) || (has("generationtime_ms") && !has("latitude")))
+        return Recognition{BodyKind::GeocodingJson, {}};
+    const auto header = json::text(json::member(json::member(json::member(root, "data"), "data"), "header"));
+    if (header && isTenMinuteHeader(*header))
+        return Recognition{BodyKind::TenMinuteJson, {}};
+    if (header && isStationListHeader(*header))
+        return Recognition{BodyKind::StationListJson, {}};
+    return unrecognised("Místo údajů o počasí přišla data JSON neznámého tvaru.");
+}
+
+} // namespace
+
+Recognition recogniseBody(std::string_view body, std::string_view contentType)
+{
+    const std::string_view start = body.substr(0, kSniffedBytes);
+    if (isBinaryType(contentType) || hasControlBytes(start)) {
+        const std::string type = printableText(contentType.substr(0, contentType.find(';')), kQuotedBytes);
+        return unrecognised("Místo údajů o počasí přišla binární data" + (type.empty() ? "" : " (" + type + ")")
+                            + ", třeba obrázek nebo archiv.");
+    }
+    const std::string_view text = trimBlanks(withoutByteOrderMark(body));
+    if (text.empty())
+        return unrecognised("Místo údajů o počasí přišla prázdná odpověď.");
+    if (text.front() == '<')
+        return markup(text);
+    const bool jsonLike = text.front() == '{' || text.front() == '[';
+    if (jsonLike) {
+        if (auto document = jsonDocument(text))
+            return *document;
+    }
+    if (isWeatherRecord(body))
+        return {BodyKind::WeatherRecord, {}};
+    if (isMetarFile(text))
+        return {BodyKind::MetarFile, {}};
+    if (isMetarReport(text))
+        return {BodyKind::MetarReport, {}};
+    if (isClientrawTxt(text))
+        return {BodyKind::ClientrawTxt, {}};
+    if (isRealtimeTxt(text))
+        return {BodyKind::RealtimeTxt, {}};
+    if (jsonLike)
+        return unrecognised("Místo údajů o počasí přišla poškozená nebo neúplná data JSON.");
+    return unrecognised("Místo údajů o počasí přišel text neznámého tvaru: " + inQuotes(firstLine(text)) + ".");
+}
+
+} // namespace core::weather

@@ -1,0 +1,94 @@
+#include "core/weather/Conversion.h"
+
+#include "core/weather/Attribution.h"
+#include "core/weather/ClientrawTxt.h"
+#include "core/weather/ForecastJson.h"
+#include "core/weather/Metar.h"
+#include "core/weather/NationalServiceJson.h"
+#include "core/weather/RealtimeTxt.h"
+#include "core/weather/RecordBuilder.h"
+
+namespace core::weather {
+
+namespace {
+
+std::optional<Observation> observation(BodyKind kind, std::string_view body)
+{
+    switch (kind) {
+    case BodyKind::MetarFile:
+    case BodyKind::MetarReport:
+        return readMetar(body);
+    case BodyKind::ForecastJson:
+        return readForecastJson(body).now;
+    case BodyKind::TenMinuteJson:
+        return readTenMinuteJson(body);
+    case BodyKind::RealtimeTxt:
+        return readRealtimeTxt(body);
+    case BodyKind::ClientrawTxt:
+        return readClientrawTxt(body);
+    case BodyKind::WeatherRecord:
+    case BodyKind::GeocodingJson:
+    case BodyKind::StationListJson:
+    case BodyKind::Unrecognised:
+        break;
+    }
+    return std::nullopt;
+}
+
+// What the answer was, after "Přišla …" / "Přišel …".
+std::string_view arrived(BodyKind kind)
+{
+    switch (kind) {
+    case BodyKind::MetarFile:
+    case BodyKind::MetarReport:
+        return "Přišla zpráva METAR";
+    case BodyKind::ForecastJson:
+        return "Přišla předpověď pro místo";
+    case BodyKind::TenMinuteJson:
+        return "Přišla desetiminutová data stanice";
+    case BodyKind::RealtimeTxt:
+        return "Přišel soubor realtime.txt";
+    case BodyKind::ClientrawTxt:
+        return "Přišel soubor clientraw.txt";
+    case BodyKind::GeocodingJson:
+    case BodyKind::StationListJson:
+    case BodyKind::WeatherRecord:
+    case BodyKind::Unrecognised:
+        break;
+    }
+    return "Přišla odpověď";
+}
+
+} // namespace
+
+Conversion convertBody(std::string_view body, std::string_view contentType, const StationContext &station)
+{
+    Recognition recognition = recogniseBody(body, contentType);
+    Conversion conversion;
+    conversion.kind = recognition.kind;
+    switch (recognition.kind) {
+    case BodyKind::WeatherRecord:
+        conversion.record = std::string(body);
+        return conversion;
+    case BodyKind::Unrecognised:
+        conversion.refusal = std::move(recognition.whatCameBack);
+        return conversion;
+    case BodyKind::GeocodingJson:
+        conversion.refusal = "Místo údajů o počasí přišel výsledek hledání místa.";
+        return conversion;
+    case BodyKind::StationListJson:
+        conversion.refusal = "Místo údajů o počasí přišel seznam stanic.";
+        return conversion;
+    default:
+        break;
+    }
+    const std::optional<Observation> read = observation(recognition.kind, body);
+    if (!read || !read->measuresAnything()) {
+        conversion.refusal = std::string(arrived(recognition.kind)) + ", ale bez jediného údaje o počasí.";
+        return conversion;
+    }
+    conversion.record = buildRecord(*read, attributionFor(recognition.kind, station.address), station.listName);
+    return conversion;
+}
+
+} // namespace core::weather

@@ -1,0 +1,172 @@
+#include "core/weather/ShortForms.h"
+
+#include "core/weather/TextScan.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace core::weather {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
+std::string filled(std::string text, std::string_view placeholder, std::string_view value)
+{
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::string dateText(std::chrono::year_month_day day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+    return text;
+}
+
+// "-49.5", "17": digits with an optional sign and fraction, within ±limit.
+bool isDegrees(std::string_view text, double limit)
+{
+    std::string_view digits = text;
+    if (digits.starts_with('-'))
+        digits.remove_prefix(1);
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : digits.substr(point + 1);
+    if (whole.empty() || whole.size() > 3 || fraction.size() > 8
+        || (point != std::string_view::npos && fraction.empty()) || !std::all_of(whole.begin(), whole.end(), isDigit)
+        || !std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return false;
+    return parseDecimal(digits).value_or(limit + 1) <= limit;
+}
+
+Expansion metar(std::string_view code, const AddressTemplates &templates)
+{
+    const bool valid = code.size() == 4 && isLetter(code[0])
+        && std::all_of(code.begin() + 1, code.end(), [](char c) { return isLetter(c) || isDigit(c); });
+    if (!valid)
+        return {{}, "Za metar: patří kód letiště ze čtyř znaků, např. metar:LKPR."};
+    std::string icao(code);
+    std::transform(icao.begin(), icao.end(), icao.begin(), upper);
+    return {filled(templates.metar, "{icao}", icao), {}};
+}
+
+Expansion place(std::string_view coordinates, const AddressTemplates &templates)
+{
+    const std::size_t comma = coordinates.find(',');
+    const std::string_view latitude = coordinates.substr(0, comma);
+    const std::string_view longitude = comma == std::string_view::npos ? "" : coordinates.substr(comma + 1);
+    if (!isDegrees(latitude, 90) || !isDegrees(longitude, 180))
+        return {{},
+                "Za poloha: patří zeměpisná šířka a délka ve stupních s desetinnou tečkou, oddělené čárkou, "
+                "např. poloha:49.3387,17.9962."};
+    return {filled(filled(templates.forecast, "{latitude}", latitude), "{longitude}", longitude), {}};
+}
+
+Expansion nationalStation(std::string_view id, const AddressTemplates &templates, std::chrono::year_month_day utcToday)
+{
+    const bool valid = !id.empty() && id.size() <= 40 && isDigit(id.front()) && isDigit(id.back())
+        && std::all_of(id.begin(), id.end(), [](char c) { return isDigit(c) || c == '-'; });
+    if (!valid)
+        return {{}, "Za chmu: patří číslo stanice z číslic a pomlček, např. chmu:0-20000-0-11406."};
+    return {filled(filled(templates.tenMinutes, "{station}", id), "{date}", dateText(utcToday)), {}};
+}
+
+struct TemplateSetting
+{
+    std::string_view key;
+    std::string AddressTemplates::*address;
+    std::array<std::string_view, 2> placeholders; // the ones a value must keep
+};
+
+const std::array<TemplateSetting, 5> &templateSettings()
+{
+    static const std::array<TemplateSetting, 5> settings = {{
+        {"MetarAddress", &AddressTemplates::metar, {"{icao}", ""}},
+        {"ForecastAddress", &AddressTemplates::forecast, {"{latitude}", "{longitude}"}},
+        {"StationDataAddress", &AddressTemplates::tenMinutes, {"{station}", "{date}"}},
+        {"StationListAddress", &AddressTemplates::stationList, {"{date}", ""}},
+        {"PlaceSearchAddress", &AddressTemplates::placeSearch, {"{name}", ""}},
+    }};
+    return settings;
+}
+
+} // namespace
+
+bool AddressTemplates::set(std::string_view key, std::string_view value)
+{
+    const auto &settings = templateSettings();
+    const auto setting =
+        std::find_if(settings.begin(), settings.end(), [&](const TemplateSetting &s) { return sameWord(s.key, key); });
+    if (setting == settings.end())
+        return false;
+    const bool web = value.starts_with("http://") || value.starts_with("https://");
+    const bool complete = std::all_of(setting->placeholders.begin(), setting->placeholders.end(),
+                                      [&](std::string_view p) { return value.find(p) != std::string_view::npos; });
+    if (!web || !complete)
+        return false;
+    this->*(setting->address) = std::string(value);
+    return true;
+}
+
+std::optional<Expansion> expandShortForm(std::string_view text, const AddressTemplates &templates,
+                                         std::chrono::year_month_day utcToday)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view name = text.substr(0, colon);
+    const std::string_view value = text.substr(colon + 1);
+    if (sameWord(name, "metar"))
+        return metar(value, templates);
+    if (sameWord(name, "poloha"))
+        return place(value, templates);
+    if (sameWord(name, "chmu"))
+        return nationalStation(value, templates, utcToday);
+    return std::nullopt;
+}
+
+std::string placeSearchAddress(std::string_view name, const AddressTemplates &templates)
+{
+    std::string encoded;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isLetter(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += c;
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", byte);
+            encoded += escape;
+        }
+    }
+    return filled(templates.placeSearch, "{name}", encoded);
+}
+
+std::string stationListAddress(const AddressTemplates &templates, std::chrono::year_month_day utcToday)
+{
+    return filled(templates.stationList, "{date}", dateText(utcToday));
+}
+
+} // namespace core::weather

@@ -1,0 +1,161 @@
+#include "core/weather/ShortForms.h"
+
+#include <QTest>
+
+using namespace std::chrono;
+using core::weather::AddressTemplates;
+
+namespace {
+
+constexpr year_month_day kToday{year(2024), January, day(5)};
+
+} // namespace
+
+class tst_WeatherShortForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void expands_data();
+    void expands();
+    void ordinaryParametersAreNoShortForms_data();
+    void ordinaryParametersAreNoShortForms();
+    void templatesCanPointElsewhere();
+    void templatesRefuseWhatCannotWork_data();
+    void templatesRefuseWhatCannotWork();
+    void searchesAPlaceByName();
+};
+
+void tst_WeatherShortForms::expands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("problem");
+
+    QTest::newRow("METAR station") << "metar:LKPR"
+                                   << "https://tgftp.nws.noaa.gov/data/observations/metar/stations/LKPR.TXT" << false;
+    QTest::newRow("METAR in any case") << "METAR:lkpr"
+                                       << "https://tgftp.nws.noaa.gov/data/observations/metar/stations/LKPR.TXT"
+                                       << false;
+    QTest::newRow("place") << "poloha:49.3387,17.9962"
+                           << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
+                              "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+                              "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
+                              "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=2"
+                           << false;
+    QTest::newRow("national station on today's UTC day")
+        << "chmu:0-20000-0-11406"
+        << "https://opendata.chmi.cz/meteorology/climate/now/data/10m-0-20000-0-11406-20240105.json" << false;
+    QTest::newRow("ICAO code of three letters") << "metar:LKP"
+                                                << "" << true;
+    QTest::newRow("ICAO code with a slash") << "metar:LK/R"
+                                            << "" << true;
+    QTest::newRow("latitude past the pole") << "poloha:91,17"
+                                            << "" << true;
+    QTest::newRow("longitude past the date line") << "poloha:49,181.5"
+                                                  << "" << true;
+    QTest::newRow("one coordinate") << "poloha:49.33"
+                                    << "" << true;
+    QTest::newRow("decimal comma") << "poloha:49,3387,17,9962"
+                                   << "" << true;
+    QTest::newRow("an exponent") << "poloha:4e1,17"
+                                 << "" << true;
+    QTest::newRow("station id with letters") << "chmu:0-20000-0-1140x"
+                                             << "" << true;
+    QTest::newRow("station id that walks up the path") << "chmu:../../x"
+                                                       << "" << true;
+    QTest::newRow("nothing after the colon") << "metar:"
+                                             << "" << true;
+}
+
+void tst_WeatherShortForms::expands()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QFETCH(bool, problem);
+
+    const auto expansion = core::weather::expandShortForm(text.toStdString(), AddressTemplates{}, kToday);
+    QVERIFY(expansion);
+    QCOMPARE(QString::fromStdString(expansion->address), address);
+    QCOMPARE(!expansion->problem.empty(), problem);
+}
+
+void tst_WeatherShortForms::ordinaryParametersAreNoShortForms_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("http address") << "http://127.0.0.1:8642/zaznam/snezka";
+    QTest::newRow("https address") << "https://tgftp.nws.noaa.gov/data/observations/metar/stations/LKPR.TXT";
+    QTest::newRow("version") << "ver";
+    QTest::newRow("unknown short name") << "radar:CZ";
+    QTest::newRow("empty") << "";
+}
+
+void tst_WeatherShortForms::ordinaryParametersAreNoShortForms()
+{
+    QFETCH(QString, text);
+    QVERIFY(!core::weather::expandShortForm(text.toStdString(), AddressTemplates{}, kToday));
+}
+
+void tst_WeatherShortForms::templatesCanPointElsewhere()
+{
+    AddressTemplates templates;
+    QVERIFY(templates.set("MetarAddress", "http://127.0.0.1:8650/metar/{icao}.TXT"));
+    QVERIFY(templates.set("forecastaddress", "http://127.0.0.1:8650/forecast?lat={latitude}&lon={longitude}"));
+    QVERIFY(templates.set("StationDataAddress", "http://127.0.0.1:8650/10m-{station}-{date}.json"));
+    QVERIFY(templates.set("StationListAddress", "http://127.0.0.1:8650/meta1-{date}.json"));
+    QVERIFY(templates.set("PlaceSearchAddress", "http://127.0.0.1:8650/search?name={name}"));
+
+    const auto address = [&](const char *text) {
+        return QString::fromStdString(core::weather::expandShortForm(text, templates, kToday)->address);
+    };
+    QCOMPARE(address("metar:lkmt"), "http://127.0.0.1:8650/metar/LKMT.TXT");
+    QCOMPARE(address("poloha:-12.5,130.25"), "http://127.0.0.1:8650/forecast?lat=-12.5&lon=130.25");
+    QCOMPARE(address("chmu:0-203-0-11693"), "http://127.0.0.1:8650/10m-0-203-0-11693-20240105.json");
+    QCOMPARE(QString::fromStdString(core::weather::stationListAddress(templates, kToday)),
+             "http://127.0.0.1:8650/meta1-20240105.json");
+    QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("Brno", templates)),
+             "http://127.0.0.1:8650/search?name=Brno");
+}
+
+void tst_WeatherShortForms::templatesRefuseWhatCannotWork_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("unknown setting") << "RadarAddress"
+                                     << "http://127.0.0.1/{icao}";
+    QTest::newRow("no placeholder") << "MetarAddress"
+                                    << "http://127.0.0.1/LKPR.TXT";
+    QTest::newRow("one of two placeholders") << "ForecastAddress"
+                                             << "http://127.0.0.1/?lat={latitude}";
+    QTest::newRow("not a web address") << "MetarAddress"
+                                       << "file:///tmp/{icao}.TXT";
+    QTest::newRow("empty") << "StationListAddress"
+                           << "";
+}
+
+void tst_WeatherShortForms::templatesRefuseWhatCannotWork()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    AddressTemplates templates;
+    const AddressTemplates defaults;
+    QVERIFY(!templates.set(key.toStdString(), value.toStdString()));
+    QCOMPARE(templates.metar, defaults.metar);
+    QCOMPARE(templates.forecast, defaults.forecast);
+    QCOMPARE(templates.stationList, defaults.stationList);
+}
+
+void tst_WeatherShortForms::searchesAPlaceByName()
+{
+    QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("Vsetín", AddressTemplates{})),
+             "https://geocoding-api.open-meteo.com/v1/search?name=Vset%C3%ADn&count=10&language=cs&format=json");
+    // Nothing a name holds can add a parameter or end the address.
+    QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("a&b=c #d", AddressTemplates{})),
+             "https://geocoding-api.open-meteo.com/v1/search?name=a%26b%3Dc%20%23d&count=10&language=cs&format=json");
+}
+
+QTEST_APPLESS_MAIN(tst_WeatherShortForms)
+#include "tst_weathershortforms.moc"
