@@ -122,13 +122,20 @@ start_program() {
     echo "$pid"
 }
 
-idle_cpu_percent() {
+# The times the program's main thread was woken (its context switches).
+main_thread_wakes() { awk '/ctxt_switches/ {n += $2} END {print n + 0}' /proc/"$1"/task/"$1"/status 2>/dev/null; }
+# "percent wakes": CPU time of the whole tree, and how often the program's
+# main thread woke, over the seconds given.
+idle_cpu() {
     local pid=$1 seconds=$2 hz
     hz=$(getconf CLK_TCK)
-    local before after
-    before=$(cpu_ticks "$pid"); sleep "$seconds"; after=$(cpu_ticks "$pid")
-    python3 -c "print('%.2f' % (100.0 * ($after - $before) / $hz / $seconds))"
+    local before after wakes_before wakes_after
+    before=$(cpu_ticks "$pid"); wakes_before=$(main_thread_wakes "$pid")
+    sleep "$seconds"
+    after=$(cpu_ticks "$pid"); wakes_after=$(main_thread_wakes "$pid")
+    python3 -c "print('%.2f' % (100.0 * ($after - $before) / $hz / $seconds), $wakes_after - $wakes_before)"
 }
+idle_cpu_percent() { idle_cpu "$@" | cut -d' ' -f1; }
 
 echo "1. zdk into a file vs curl"
 direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
@@ -166,19 +173,25 @@ viewer_window=$(window_of "$viewer_pid")
 xdotool windowminimize "$viewer_window"
 sleep 30
 memory_tray=$(memory "$viewer_pid")
-cpu_tray=$(idle_cpu_percent "$viewer_pid" 60)
+read -r cpu_tray wakes_tray <<<"$(idle_cpu "$viewer_pid" 60)"
 
 echo "8. the page back after a restore from the tray, its helper ended"
+# Each time from the tray with the helper ended (ten seconds after minimising).
 pagebacks=()
-for _ in 1 2 3; do
+for _ in 1 2 3 4 5; do
     pagebacks+=("$("$bin/window-bench" pageback gdbus call --session \
         --dest "$(item_service "$viewer_item")" --object-path "$(item_path "$viewer_item")" \
-        --method org.kde.StatusNotifierItem.Activate 0 0 | awk '{print $2}')")
+        --method org.kde.StatusNotifierItem.Activate 0 0 | awk '/^pageback_ms / {print $2}')")
+    [ -n "${pagebacks[-1]}" ] || pagebacks[-1]=none
     sleep 2
     xdotool windowminimize "$(window_of "$viewer_pid")"
     sleep 12
 done
-pageback_ms=$(printf '%s\n' "${pagebacks[@]}" | sort -n | sed -n 2p)
+if [[ " ${pagebacks[*]} " == *" none "* ]]; then
+    pageback_text="not back within 30 s at least once (runs: ${pagebacks[*]})"
+else
+    pageback_text="$(printf '%s\n' "${pagebacks[@]}" | sort -n | sed -n 3p) ms (runs: $(echo "${pagebacks[*]}" | sed 's/ /, /g') ms)"
+fi
 kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
 
 echo "5, 4. the baseline: memory after 30 s and idle CPU over 60 s in the tray"
@@ -188,7 +201,7 @@ sleep 10
 xdotool windowminimize "$(window_of "$baseline_pid")"
 sleep 30
 baseline_memory_tray=$(memory "$baseline_pid")
-baseline_cpu_tray=$(idle_cpu_percent "$baseline_pid" 60)
+read -r baseline_cpu_tray baseline_wakes_tray <<<"$(idle_cpu "$baseline_pid" 60)"
 kill "$baseline_pid"; wait "$baseline_pid" 2>/dev/null || true
 
 echo "5, 4. started minimised to the tray, with the baseline: memory after 30 s; idle CPU over 60 s"
@@ -198,7 +211,7 @@ sleep 30
 memory_minimised=$(memory "$minimised_pid")
 baseline_memory_minimised=$(memory "$baseline_minimised_pid")
 kill "$baseline_minimised_pid"; wait "$baseline_minimised_pid" 2>/dev/null || true
-cpu_minimised=$(idle_cpu_percent "$minimised_pid" 60)
+read -r cpu_minimised wakes_minimised <<<"$(idle_cpu "$minimised_pid" 60)"
 kill "$minimised_pid"; wait "$minimised_pid" 2>/dev/null || true
 
 echo "9. a tray weather program from Debian: memory after 30 s and idle CPU over 60 s"
@@ -266,7 +279,7 @@ read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
 read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
 read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
 
-echo "9. weather answers into records"
+echo "weather answers into records"
 weather=$("$bin/weather-bench" "$root/tests/core/weather/data")
 weather_row() {
     local kind=$1 bytes=$2 median=$3 p99=$4 what
@@ -305,8 +318,8 @@ out=$root/docs/performance.md
     echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
-    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core; baseline ${baseline_cpu_tray} % | ≤ 0.1 % |"
-    echo "| 4 | idle CPU over 60 s, in the tray after a start minimised | ${cpu_minimised} % of one core | ≤ 0.1 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core, main thread woken ${wakes_tray} times; baseline ${baseline_cpu_tray} %, ${baseline_wakes_tray} times | ≤ 0.1 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray after a start minimised | ${cpu_minimised} % of one core, main thread woken ${wakes_minimised} times | ≤ 0.1 % |"
     echo "| 5 | memory of all its processes, forecast page shown | $(memory_text "$memory_shown") | ≤ 200 MiB |"
     echo "| 5 | memory of all its processes, 30 s in the tray after the window was shown | $(memory_text "$memory_tray"); baseline $(memory_text "$baseline_memory_tray") | ≤ 50 MiB alone |"
     echo "| 5 | memory of all its processes, 30 s after a start minimised to the tray | $(memory_text "$memory_minimised"); baseline $(memory_text "$baseline_memory_minimised") | ≤ 50 MiB alone |"
@@ -314,7 +327,7 @@ out=$root/docs/performance.md
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
     echo "| 6 | start to the first paint of the window, by turns with the baseline (9 each) | ${startup_ms} ms vs ${baseline_startup_ms} ms, ratio $(ratio "$startup_ms" "$baseline_startup_ms") | ratio ≤ 0.5 |"
     echo "| 7 | start to the first paint, a station list of 3,000 entries | ${long_list_ms} ms | ≤ 500 ms |"
-    echo "| 8 | the page back after a restore from the tray, its helper ended (median of 3) | ${pageback_ms} ms | ≤ 1.2 s |"
+    echo "| 8 | the page back after a restore from the tray, its helper ended (median of 5) | ${pageback_text} | ≤ 1.2 s |"
     echo "| 9 | meteo-qt (a tray weather program from Debian, PyQt5), 30 s in the tray | $(memory_text "$memory_peer"); idle CPU ${cpu_peer} % of one core | ovzdusak2 ahead in rows 4 and 5 |"
     echo
     echo "For comparison, the page drawn through OpenGL, which this machine emulates in software"

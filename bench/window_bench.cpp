@@ -180,7 +180,12 @@ int pageBack(const QStringList &command)
         &std::free);
     QElapsedTimer clock;
     clock.start();
-    if (QProcess::execute(command.first(), command.mid(1)) != 0)
+    // The command's own output (gdbus prints its reply) would mix with the figure.
+    QProcess bringBack;
+    bringBack.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bringBack.setStandardOutputFile(QProcess::nullDevice());
+    bringBack.start(command.first(), command.mid(1));
+    if (!bringBack.waitForFinished() || bringBack.exitStatus() != QProcess::NormalExit || bringBack.exitCode() != 0)
         return 1;
     for (;;) {
         // The window may be made anew when it comes back: looked for each time.

@@ -40,7 +40,10 @@ if ! read -r -t 30 number <"$work/display"; then
 fi
 
 if [ -n "$window_manager" ]; then
-    DISPLAY=:$number openbox --sm-disable >"$work/manager.log" 2>&1 &
+    # Its log and settings stay in this run's folder, not in the caller's home.
+    mkdir "$work/cache" "$work/config"
+    DISPLAY=:$number XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
+        openbox --sm-disable >"$work/manager.log" 2>&1 &
     manager=$!
     # It announces itself on the root window once it manages windows.
     for _ in $(seq 300); do
