@@ -42,6 +42,8 @@ if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
         echo "$commit" >"$baseline/commit"
     fi
     export OVZ_BENCH_BASELINE_NAME="$baseline_ref ($(git -C "$root" rev-parse --short "$commit"))"
+    [ -z "${OVZ_BENCH_BASELINE_PROGRAM:-}" ] ||
+        OVZ_BENCH_BASELINE_NAME="$baseline_ref as built in $OVZ_BENCH_BASELINE_PROGRAM"
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     trap 'rm -rf "$runtime"' EXIT
@@ -122,8 +124,9 @@ start_program() {
     echo "$pid"
 }
 
-# The times the program's main thread was woken (its context switches).
-main_thread_wakes() { awk '/ctxt_switches/ {n += $2} END {print n + 0}' /proc/"$1"/task/"$1"/status 2>/dev/null; }
+# The times the program's main thread went to sleep and was woken (its
+# voluntary context switches; preemptions follow the machine's load).
+main_thread_wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/"$1"/status 2>/dev/null; }
 # "percent wakes": CPU time of the whole tree, and how often the program's
 # main thread woke, over the seconds given.
 idle_cpu() {
@@ -300,6 +303,7 @@ weather_row() {
     esac
     echo "| $what | $bytes | $median µs | $p99 µs |"
 }
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
     echo "# Performance"
@@ -318,7 +322,7 @@ out=$root/docs/performance.md
     echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
-    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core, main thread woken ${wakes_tray} times; baseline ${baseline_cpu_tray} %, ${baseline_wakes_tray} times | ≤ 0.1 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core, main thread woken ${wakes_tray} times; baseline ${baseline_cpu_tray} %, woken ${baseline_wakes_tray} times | ≤ 0.1 % |"
     echo "| 4 | idle CPU over 60 s, in the tray after a start minimised | ${cpu_minimised} % of one core, main thread woken ${wakes_minimised} times | ≤ 0.1 % |"
     echo "| 5 | memory of all its processes, forecast page shown | $(memory_text "$memory_shown") | ≤ 200 MiB |"
     echo "| 5 | memory of all its processes, 30 s in the tray after the window was shown | $(memory_text "$memory_tray"); baseline $(memory_text "$baseline_memory_tray") | ≤ 50 MiB alone |"
