@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QWebEngineView>
 #include <memory>
 
 // The window keeps every record in the history file of the user's data
@@ -75,7 +74,7 @@ QString tst_History::pageText() const
 {
     QString text;
     bool done = false;
-    m_window->findChild<QWebEngineView *>()->page()->toPlainText([&](const QString &plain) {
+    control<platform::WebBrowser>(m_window, "webView")->readPageText([&](const QString &plain) {
         text = plain;
         done = true;
     });

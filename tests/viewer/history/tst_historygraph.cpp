@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QWebEngineView>
+#include <QScreen>
 #include <ctime>
 
 namespace {
@@ -43,6 +43,12 @@ QString firstChart(const QByteArray &page)
     const QString text = QString::fromUtf8(page);
     const qsizetype start = text.indexOf(QStringLiteral("<svg"));
     return text.mid(start, text.indexOf(QStringLiteral("</svg>"), start) - start);
+}
+
+// What the screen shows of a window: the page may be drawn by another process.
+QImage shownOnScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
 }
 
 } // namespace
@@ -189,15 +195,14 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     QCOMPARE(loaded.last().first().toBool(), true);
     QCOMPARE(draws, 1);
 
-    QWebEngineView *view = browser.findChild<QWebEngineView *>();
     QString text;
-    view->page()->toPlainText([&text](const QString &plain) { text = plain; });
+    browser.readPageText([&text](const QString &plain) { text = plain; });
     QTRY_VERIFY(text.contains(QStringLiteral("Posledních 24 hodin")));
     QVERIFY(text.contains(QStringLiteral("Graf teplot – Kopec")));
 
     // The page is painted in the scheme's colours, the temperature line too.
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(view->grab().toImage(), colours.temperature) > 200, 10000);
-    const QImage shot = view->grab().toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shownOnScreen(&browser), colours.temperature) > 200, 10000);
+    const QImage shot = shownOnScreen(&browser);
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
     QVERIFY(pixelsNear(shot, colours.wind) > 100);
 
@@ -206,7 +211,7 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     QVERIFY(loaded.wait(20000));
     QCOMPARE(draws, 2);
     text.clear();
-    view->page()->toPlainText([&text](const QString &plain) { text = plain; });
+    browser.readPageText([&text](const QString &plain) { text = plain; });
     QTRY_VERIFY(text.contains(QStringLiteral("Graf teplot – Údolí")));
 }
 

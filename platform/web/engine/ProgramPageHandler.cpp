@@ -1,6 +1,9 @@
+#include "platform/web/engine/ProgramPageHandler.h"
+
 #include "platform/web/ProgramPages.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -17,16 +20,22 @@ void registerProgramPageScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-ProgramPageHandler::ProgramPageHandler(Draw draw, QObject *parent)
-      : QWebEngineUrlSchemeHandler(parent), m_draw(std::move(draw))
+ProgramPageHandler::ProgramPageHandler(ProgramPageSource source, QObject *parent)
+      : QWebEngineUrlSchemeHandler(parent), m_source(std::move(source))
 {
 }
 
+// The engine drops a job whose load was cancelled: a late answer finds none.
 void ProgramPageHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    auto *page = new QBuffer(job);
-    page->setData(m_draw(job->requestUrl().path()));
-    job->reply(QByteArrayLiteral("text/html;charset=utf-8"), page);
+    const QPointer<QWebEngineUrlRequestJob> pending(job);
+    m_source(job->requestUrl().path(), [pending](const QByteArray &page) {
+        if (!pending)
+            return;
+        auto *body = new QBuffer(pending);
+        body->setData(page);
+        pending->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+    });
 }
 
 } // namespace platform
