@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -13,4 +14,32 @@ inline QImage pixelsOf(const QPixmap &pixmap)
 inline QImage pixelsOf(const QIcon &icon, QSize size = QSize(16, 16))
 {
     return pixelsOf(icon.pixmap(size));
+}
+
+// The colour of what is drawn on a background: the pixel that differs most
+// from the background colour (a text's stems are drawn in its full colour).
+inline QColor inkColour(const QImage &picture, const QColor &background)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    QColor ink = background;
+    int farthest = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QColor colour = pixels.pixelColor(x, y);
+            const int distance = qAbs(colour.red() - background.red()) + qAbs(colour.green() - background.green())
+                + qAbs(colour.blue() - background.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = colour;
+            }
+        }
+    }
+    return ink;
+}
+
+// Colours that differ by no more than a rounding of blending in any channel.
+inline bool nearColour(const QColor &a, const QColor &b, int tolerance = 8)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
 }

@@ -39,7 +39,12 @@ private:
     void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
     QImage trayPicture() const { return pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()); }
     QString toolTip() const { return control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip(); }
-    QColor ageColour() const { return control<QLabel>(m_window, "ageLabel")->palette().color(QPalette::WindowText); }
+    // The colour the age's text is painted in, as the user sees it.
+    QColor ageColour() const
+    {
+        auto *age = control<QLabel>(m_window, "ageLabel");
+        return inkColour(age->grab().toImage(), age->palette().color(QPalette::Base));
+    }
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ProgramFolder> m_folder;
@@ -95,7 +100,7 @@ void tst_Freshness::readingGoesStaleWithAge()
     const QString hint = toolTip();
     QCOMPARE(hint.count(u'\n'), 2);
     const QColor normal = ageColour();
-    QVERIFY(normal != kWarning);
+    QVERIFY(!nearColour(normal, kWarning));
 
     // The window looks at the clock every second, and shows the age in the
     // same look as the rest.
@@ -103,13 +108,13 @@ void tst_Freshness::readingGoesStaleWithAge()
     QTRY_COMPARE(control<QLabel>(m_window, "ageLabel")->text(), QString::number(ageSeconds));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures(stale ? Freshness::Stale : Freshness::Current).icon(5)));
     QCOMPARE(toolTip(), hint + toolTipEnd);
-    QCOMPARE(ageColour(), stale ? kWarning : normal);
+    QVERIFY2(nearColour(ageColour(), stale ? kWarning : normal), qPrintable(ageColour().name()));
 
     // A fresh record brings all of it back.
     deliver(QStringLiteral("Kopec|270|3||oblačno|5"));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     QCOMPARE(toolTip().count(u'\n'), 2);
-    QCOMPARE(ageColour(), normal);
+    QVERIFY2(nearColour(ageColour(), normal), qPrintable(ageColour().name()));
 }
 
 void tst_Freshness::failedUpdateIsStaleAtOnce()
@@ -127,7 +132,7 @@ void tst_Freshness::failedUpdateIsStaleAtOnce()
     QTRY_VERIFY(toolTip().startsWith(hint + QStringLiteral("\nAktualizace se nezdařila (")));
     QVERIFY(toolTip().endsWith(QStringLiteral("), údaj před 12 min")));
     QCOMPARE(trayPicture(), pixelsOf(makeFrostTrayPictures(Freshness::Stale).icon(3)));
-    QCOMPARE(ageColour(), kWarning);
+    QVERIFY2(nearColour(ageColour(), kWarning), qPrintable(ageColour().name()));
     // The cycle goes on: the button is back, no box was shown.
     QVERIFY(control<QToolButton>(m_window, "updateButton")->isEnabled());
 }
