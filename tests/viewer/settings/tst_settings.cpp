@@ -80,7 +80,7 @@ void tst_Settings::init()
     m_folder = std::make_unique<ProgramFolder>();
     // The session's autostart folder, private to the test.
     qputenv("XDG_CONFIG_HOME", (m_folder->path() + QStringLiteral("/config")).toUtf8());
-    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n2N=Údolí\n3N=Hřeben\n");
+    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n1C=http://127.0.0.1:9/kopec\n2N=Údolí\n2C=http://127.0.0.1:9/udoli\n3N=Hřeben\n3C=http://127.0.0.1:9/hreben\n");
     m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Předpověď\n1C=about:blank\n2N=Kamera\n2C=about:blank\n2T=W\n");
 }
 
@@ -281,7 +281,7 @@ void tst_Settings::unreadFileGivesTheDefaultsAndSaysSo()
 // is started without parameters.
 void tst_Settings::unreadStationListIsToldInsteadOfAnUpdate()
 {
-    const QString list = m_folder->path() + QStringLiteral("/Data/tpl.ini");
+    const QString list = QDir::currentPath() + QStringLiteral("/Data/tpl.ini");
     QVERIFY(QFile::remove(list));
     QVERIFY(QDir().mkpath(list));
     m_folder->writeSettings();

@@ -18,6 +18,9 @@
 namespace {
 
 const QColor kWarning(0xb3, 0x26, 0x1e);
+// Thin strokes of a small text may not reach their full colour; black and the
+// warning colour still lie far apart.
+constexpr int kInkTolerance = 48;
 
 } // namespace
 
@@ -99,8 +102,8 @@ void tst_Freshness::readingGoesStaleWithAge()
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     const QString hint = toolTip();
     QCOMPARE(hint.count(u'\n'), 2);
-    const QColor normal = ageColour();
-    QVERIFY(!nearColour(normal, kWarning));
+    const QColor normal = control<QLabel>(m_window, "ageLabel")->palette().color(QPalette::Text);
+    QVERIFY2(nearColour(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 
     // The window looks at the clock every second, and shows the age in the
     // same look as the rest.
@@ -108,13 +111,13 @@ void tst_Freshness::readingGoesStaleWithAge()
     QTRY_COMPARE(control<QLabel>(m_window, "ageLabel")->text(), QString::number(ageSeconds));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures(stale ? Freshness::Stale : Freshness::Current).icon(5)));
     QCOMPARE(toolTip(), hint + toolTipEnd);
-    QVERIFY2(nearColour(ageColour(), stale ? kWarning : normal), qPrintable(ageColour().name()));
+    QVERIFY2(nearColour(ageColour(), stale ? kWarning : normal, kInkTolerance), qPrintable(ageColour().name()));
 
     // A fresh record brings all of it back.
     deliver(QStringLiteral("Kopec|270|3||oblačno|5"));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     QCOMPARE(toolTip().count(u'\n'), 2);
-    QVERIFY2(nearColour(ageColour(), normal), qPrintable(ageColour().name()));
+    QVERIFY2(nearColour(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 }
 
 void tst_Freshness::failedUpdateIsStaleAtOnce()
@@ -124,15 +127,16 @@ void tst_Freshness::failedUpdateIsStaleAtOnce()
     const QString hint = toolTip();
     m_clock->advanceSeconds(12 * 60);
 
-    control<QLineEdit>(m_window, "downloaderPathEdit")->setText(QStringLiteral("/bin/false"));
+    control<QLineEdit>(m_window, "downloaderPathEdit")
+        ->setText(m_folder->writeFailingDownloader(QStringLiteral("zdk"), "ZDK: Server neodpověděl včas.", 2));
     control<QToolButton>(m_window, "updateButton")->click();
     QCOMPARE(toolTip(), hint + QStringLiteral("\nAktualizuji…, údaj před 12 min"));
     QCOMPARE(trayPicture(), pixelsOf(makeFrostTrayPictures().icon(3)));
 
     QTRY_VERIFY(toolTip().startsWith(hint + QStringLiteral("\nAktualizace se nezdařila (")));
-    QVERIFY(toolTip().endsWith(QStringLiteral("), údaj před 12 min")));
+    QVERIFY(toolTip().endsWith(QStringLiteral("), údaj před 12 min\nStanice neodpovídá")));
     QCOMPARE(trayPicture(), pixelsOf(makeFrostTrayPictures(Freshness::Stale).icon(3)));
-    QVERIFY2(nearColour(ageColour(), kWarning), qPrintable(ageColour().name()));
+    QVERIFY2(nearColour(ageColour(), kWarning, kInkTolerance), qPrintable(ageColour().name()));
     // The cycle goes on: the button is back, no box was shown.
     QVERIFY(control<QToolButton>(m_window, "updateButton")->isEnabled());
 }
