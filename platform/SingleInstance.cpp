@@ -13,6 +13,14 @@ namespace {
 const QString kObjectPath = QStringLiteral("/local/Ovzdusak2");
 const QString kInterface = QStringLiteral("local.Ovzdusak2.Instance");
 constexpr int kAnswerMs = 5000;
+// A connection of its own: the one the windows are published on offers
+// nothing but the window-text calls.
+const QString kConnection = QStringLiteral("single instance");
+
+QDBusConnection instanceBus()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
+}
 
 } // namespace
 
@@ -21,7 +29,7 @@ constexpr int kAnswerMs = 5000;
 SingleInstance::SingleInstance(const QString &settingsFile, QObject *parent)
       : QObject(parent), m_service(serviceName(settingsFile))
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = instanceBus();
     if (!bus.isConnected() || !bus.interface())
         return;
     m_registered = bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
@@ -36,11 +44,12 @@ SingleInstance::SingleInstance(const QString &settingsFile, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!m_registered)
-        return;
-    bus.unregisterService(m_service);
-    bus.unregisterObject(kObjectPath);
+    QDBusConnection bus = instanceBus();
+    if (m_registered) {
+        bus.unregisterService(m_service);
+        bus.unregisterObject(kObjectPath);
+    }
+    QDBusConnection::disconnectFromBus(kConnection);
 }
 
 // A bus name's elements hold letters, digits and "_" and start with no digit.
@@ -55,7 +64,7 @@ bool SingleInstance::bringFirstForward() const
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(m_service, kObjectPath, kInterface,
                                                              QStringLiteral("BringForward"));
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerMs).type() == QDBusMessage::ReplyMessage;
+    return instanceBus().call(call, QDBus::Block, kAnswerMs).type() == QDBusMessage::ReplyMessage;
 }
 
 void SingleInstance::BringForward()
