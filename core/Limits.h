@@ -14,10 +14,14 @@ constexpr std::int64_t kRecordBytes = 1 << 20;
 // What zdk fetches for a file ("W"): larger, for bodies that are not records.
 constexpr std::int64_t kFileBytes = 64 << 20;
 
-// Ini files are read only when they are regular files of at most this size;
-// zdk.ini holds five short keys and gets a smaller bound.
+// Ini files are read only when they are regular files of at most this size
+// (a station list may hold thousands of entries). The settings files hold a
+// few short keys and get a smaller bound: every setting is read, and every
+// save writes each key, through the whole file, so a settings file the size
+// of a list would hold the window up for minutes at start and at the close.
 constexpr std::int64_t kProfileFileBytes = 64 << 20;
 constexpr std::int64_t kZdkSettingsBytes = 1 << 20;
+constexpr std::int64_t kViewerSettingsBytes = 1 << 20;
 
 // Captions and control texts are read up to this many characters.
 constexpr int kWindowTextChars = 255;

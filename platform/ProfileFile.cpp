@@ -27,7 +27,10 @@ QString ProfileSection::readString(const QString &key, const QString &fallback) 
     return QString::fromStdString(m_section.readString(key.toStdString(), fallback.toStdString()));
 }
 
-ProfileFile::ProfileFile(const QString &path) : m_file(QFile::encodeName(path).toStdString()) {}
+ProfileFile::ProfileFile(const QString &path, std::int64_t maxBytes)
+      : m_file(QFile::encodeName(path).toStdString(), maxBytes)
+{
+}
 
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
@@ -64,9 +67,30 @@ void ProfileFile::writeBool(const QString &section, const QString &key, bool val
     writing([&] { m_file.writeBool(section.toStdString(), key.toStdString(), value); });
 }
 
+QString fileProblemText(const QString &what, const QString &path, core::FileProblem problem, std::int64_t maxBytes)
+{
+    const QString cannot = QStringLiteral("%1 „%2“ nelze číst: ").arg(what, path);
+    switch (problem) {
+    case core::FileProblem::NotRegular:
+        return cannot + QStringLiteral("není to obyčejný soubor.");
+    case core::FileProblem::TooLarge:
+        return cannot + QStringLiteral("je větší než %1 MiB.").arg(maxBytes >> 20);
+    case core::FileProblem::Unreadable:
+        return cannot + QStringLiteral("chybí oprávnění ke čtení.");
+    case core::FileProblem::None:
+        break;
+    }
+    return {};
+}
+
 QString settingsFilePath()
 {
     return ProgramLayout::current().settingsFile();
+}
+
+ProfileFile settingsFile()
+{
+    return ProfileFile(settingsFilePath(), core::limits::kViewerSettingsBytes);
 }
 
 } // namespace platform

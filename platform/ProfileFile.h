@@ -23,7 +23,11 @@ private:
 class ProfileFile
 {
 public:
-    explicit ProfileFile(const QString &path);
+    explicit ProfileFile(const QString &path, std::int64_t maxBytes = core::limits::kProfileFileBytes);
+
+    // Why the file, as it is now, is not read; a missing file is no problem.
+    core::FileProblem problem() const { return m_file.problem(); }
+    std::int64_t maxBytes() const { return m_file.maxBytes(); }
 
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
     int readInteger(const QString &section, const QString &key, int fallback) const;
@@ -40,5 +44,10 @@ private:
 
 // The settings file of the running program (see ProgramLayout).
 QString settingsFilePath();
+// That file, read and written within the settings' bound.
+ProfileFile settingsFile();
+
+// What a user reads when a file is not read: "<what> „<path>“ nelze číst: <why>".
+QString fileProblemText(const QString &what, const QString &path, core::FileProblem problem, std::int64_t maxBytes);
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ProgramLayout.h"
+#include "platform/ProfileFile.h"
 #include "platform/SessionEnd.h"
+#include "platform/SingleInstance.h"
 #include "platform/StockTexts.h"
 #include "platform/web/WebBrowser.h"
 #include "platform/web/WebRendering.h"
@@ -30,6 +32,14 @@ int main(int argc, char *argv[])
     options.addOption(minimized);
     options.process(*application);
 
+    // A second start of the same installation brings the running window forward.
+    platform::SingleInstance instance(platform::settingsFilePath());
+    if (!instance.isFirst()) {
+        if (!instance.bringFirstForward())
+            qWarning("Ovzdušák2 už běží, ale neodpovídá.");
+        return 0;
+    }
+
     // An installed program gives the user a copy of its lists and settings
     // first; a failure is shown and the program goes on without them.
     platform::runGuarded([] { platform::ProgramLayout::current().seedUserFiles(); });
@@ -40,6 +50,8 @@ int main(int argc, char *argv[])
         if (options.isSet(minimized))
             window.minimizeAtStart();
         QObject::connect(&window, &MainWindow::closed, application.get(), &QApplication::quit);
+        QObject::connect(&instance, &platform::SingleInstance::bringForwardRequested, &window,
+                         &MainWindow::bringForward);
         // Logout, termination signals and the session manager close the window as "Konec" does.
         platform::SessionEnd sessionEnd;
         QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &window, &MainWindow::closeForSessionEnd);

@@ -1,6 +1,7 @@
 #include "platform/windowtext/WindowPublisher.h"
 
 #include "platform/windowtext/PublisherEndpoint.h"
+#include "platform/windowtext/WindowTextProtocol.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -54,6 +55,11 @@ WindowPublisher::~WindowPublisher()
 }
 
 QString WindowPublisher::serviceName() const
+{
+    return windowTextServiceName();
+}
+
+QString windowTextServiceName()
 {
     return kWindowTextServicePrefix + QStringLiteral(".p") + QString::number(QCoreApplication::applicationPid());
 }

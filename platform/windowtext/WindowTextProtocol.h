@@ -32,4 +32,7 @@ using ControlInfoList = QList<ControlInfo>;
 inline const QString kWindowTextServicePrefix = QString::fromLatin1(core::windowtext::kServicePrefix);
 inline const QString kWindowTextObjectPath = QString::fromLatin1(core::windowtext::kObjectPath);
 
+// The bus name this process publishes its windows under.
+QString windowTextServiceName();
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ private slots:
     void reportsHowTheRunEnded_data();
     void reportsHowTheRunEnded();
     void missingProgramSaysWhy();
+    void hearsWhatTheProgramWritesOnStandardError();
     void runsInASessionOfItsOwn();
     void runsOnAfterTheStarterHasEnded();
     void keepsNoneOfTheStartersDescriptors();
@@ -52,10 +54,23 @@ void tst_ProgramRun::missingProgramSaysWhy()
     try {
         platform::ProgramRun run(QStringLiteral("/nonexistent/zdk"), QStringLiteral("http://127.0.0.1:9/"));
         QFAIL("A missing program was started");
-    } catch (const platform::Error &error) {
+    } catch (const platform::ProgramStartError &error) {
         QCOMPARE(error.message(),
                  QStringLiteral("Program \"/nonexistent/zdk\" cannot be started: No such file or directory"));
+        QCOMPARE(error.code(), ENOENT);
     }
+}
+
+// The variables given are set for the program; its standard error is heard
+// up to its end.
+void tst_ProgramRun::hearsWhatTheProgramWritesOnStandardError()
+{
+    platform::ProgramRun run(QStringLiteral("sh"), QStringLiteral("-c \"echo $WHO: $HOME >&2; exit 2\""), nullptr,
+                             {{"WHO", "Ovzdušák2"}, {"HOME", "/nikde"}});
+    QSignalSpy finished(&run, &platform::ProgramRun::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(0).toInt(), 2);
+    QCOMPARE(QString::fromUtf8(run.errorOutput()), QStringLiteral("Ovzdušák2: /nikde\n"));
 }
 
 // A Ctrl+C in the terminal that started the viewer must not end it.

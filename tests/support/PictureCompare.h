@@ -17,10 +17,12 @@ inline QImage pixelsOf(const QIcon &icon, QSize size = QSize(16, 16))
     return pixelsOf(icon.pixmap(size));
 }
 
-// Colours alike but for rounding, as a web page's drawing may shift them.
-inline bool coloursNear(const QColor &a, const QColor &b)
+// Colours alike but for rounding, as a web page's drawing may shift them; a
+// wider tolerance for the blending of a text's edges.
+inline bool coloursNear(const QColor &a, const QColor &b, int tolerance = 3)
 {
-    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 // How many pixels of the picture have about this colour.
@@ -42,4 +44,25 @@ inline QPalette schemePalette(const QColor &base, const QColor &text)
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::Text, text);
     return palette;
+}
+
+// The colour of what is drawn on a background: the pixel that differs most
+// from the background colour (a text's stems are drawn in its full colour).
+inline QColor inkColour(const QImage &picture, const QColor &background)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    QColor ink = background;
+    int farthest = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QColor colour = pixels.pixelColor(x, y);
+            const int distance = qAbs(colour.red() - background.red()) + qAbs(colour.green() - background.green())
+                + qAbs(colour.blue() - background.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = colour;
+            }
+        }
+    }
+    return ink;
 }

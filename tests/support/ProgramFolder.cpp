@@ -47,6 +47,20 @@ QString ProgramFolder::recorderPath() const
     return m_dir.filePath(QStringLiteral("recorder.sh"));
 }
 
+QString ProgramFolder::writeFailingDownloader(const QString &name, const QByteArray &message, int status) const
+{
+    const QString path = m_dir.filePath(name);
+    QFile script(path);
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\n"
+                 "echo \"$OVZDUSAK2_RECIPIENT|$OVZDUSAK2_STATION_NAME\" >> \"$0.log\"\n"
+                 "echo '" + message + "' >&2\n"
+                 "exit " + QByteArray::number(status) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 QStringList ProgramFolder::recordedStarts() const
 {
     QFile log(recorderPath() + QStringLiteral(".log"));

@@ -24,6 +24,10 @@ public:
 
     // A script that stands in for the downloader.
     QString recorderPath() const;
+    // A downloader that says one line on its standard error and ends with
+    // that status, as zdk does when a viewer started it; it notes the
+    // variables it was given for the viewer in <name>.log.
+    QString writeFailingDownloader(const QString &name, const QByteArray &message, int status) const;
     // Each start's arguments, each argument in brackets: "[a] [b c]".
     QStringList recordedStarts() const;
 

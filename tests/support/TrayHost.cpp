@@ -93,6 +93,11 @@ QString TrayHost::itemOf(qint64 pid) const
     return {};
 }
 
+QString TrayHost::title(const QString &item) const
+{
+    return property(item, kItemPath, kItemInterface, QStringLiteral("Title")).toString();
+}
+
 QString TrayHost::toolTip(const QString &item) const
 {
     const QVariant value = property(item, kItemPath, kItemInterface, QStringLiteral("ToolTip"));

@@ -25,6 +25,8 @@ public:
     // The item of that process; empty while it has none.
     QString itemOf(qint64 pid) const;
 
+    // The item's title, which hosts show in their settings.
+    QString title(const QString &item) const;
     // The tooltip's title and text, joined by a line break.
     QString toolTip(const QString &item) const;
     // The item's picture, the largest one it offers.

@@ -132,14 +132,26 @@ void ReadingsPanel::showStale(bool stale)
     if (stale == m_shownStale)
         return;
     m_shownStale = stale;
-    const QPalette panel = palette();
-    for (QLabel *label : {m_ageCaption, m_ageLabel}) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText,
-                         stale ? warningColour(panel.color(QPalette::Window)) : panel.color(QPalette::WindowText));
+    // The labels paint their text in the Text role on the panel's Base; back
+    // to normal they take the panel's colours again, a changed scheme's too.
+    QPalette colours;
+    if (stale)
+        colours.setColor(QPalette::Text, warningColour(palette().color(QPalette::Base)));
+    for (QLabel *label : {m_ageCaption, m_ageLabel})
         label->setPalette(colours);
-    }
     m_ageLabel->setAccessibleDescription(stale ? QStringLiteral("Zastaralý údaj") : QString());
+}
+
+// The hover area lies over the labels: the tooltip is its own.
+void ReadingsPanel::showUpdateProblem(const QString &text)
+{
+    m_hoverArea->setToolTip(text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text);
+    m_ageCaption->setAccessibleDescription(text);
+}
+
+QString ReadingsPanel::updateProblem() const
+{
+    return m_hoverArea->toolTip();
 }
 
 void ReadingsPanel::showStartedAt(const QString &moment)

@@ -35,6 +35,9 @@ public:
     // A stale reading's age turns to a warning colour.
     void showStale(bool stale);
     void showStartedAt(const QString &moment);
+    // Why the last update failed, in the age's tooltip; empty once a record came.
+    void showUpdateProblem(const QString &text);
+    QString updateProblem() const;
 
     // Compact mode: at the left edge, reaching down to the client area's
     // bottom; then back at its own place and size.

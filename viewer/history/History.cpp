@@ -3,6 +3,7 @@
 #include "viewer/history/HistoryCsv.h"
 #include "viewer/history/HistoryGraph.h"
 #include "viewer/history/HistoryStore.h"
+#include "viewer/reading/RepeatedReading.h"
 #include "viewer/window/NamedControls.h"
 
 #include "platform/Error.h"
@@ -28,11 +29,12 @@ History::History(QWidget *window) : QObject(window), m_window(window), m_store(s
 
 History::~History() = default;
 
-void History::keep(const QString &record)
+void History::keep(const QString &record, std::optional<qint64> periodSeconds)
 {
     const Reading reading = readingOfRecord(record, QDateTime::currentDateTimeUtc());
     m_station = reading.station;
-    m_store->add(reading);
+    if (!repeatsLastKept(reading, m_store->lastReading(reading.station), periodSeconds))
+        m_store->add(reading);
 }
 
 // The station whose reading is shown; before the first record of this run,

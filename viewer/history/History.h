@@ -21,7 +21,9 @@ public:
     explicit History(QWidget *window);
     ~History() override;
 
-    void keep(const QString &record);
+    // Keeps the record's reading unless it repeats the station's last kept
+    // one within the period between updates (none when they are off).
+    void keep(const QString &record, std::optional<qint64> periodSeconds);
     // The address of the graph page, and the page drawn for a page name.
     static QString graphAddress();
     QByteArray drawPage(const QString &name);

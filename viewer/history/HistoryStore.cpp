@@ -1,5 +1,7 @@
 #include "viewer/history/HistoryStore.h"
 
+#include "core/layout/ProgramLayout.h"
+
 #include "platform/Error.h"
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace {
@@ -59,7 +60,7 @@ HistoryStore::~HistoryStore()
 
 QString HistoryStore::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/historie.sqlite");
+    return QString::fromStdString(core::userDataFolder()) + QStringLiteral("/historie.sqlite");
 }
 
 namespace {
@@ -198,6 +199,26 @@ QList<Reading> HistoryStore::readings(const QString &station, const QDateTime &f
                       optionalOf<double>(query.value(3)), query.value(4).toString()});
     }
     return found;
+}
+
+std::optional<Reading> HistoryStore::lastReading(const QString &station)
+{
+    try {
+        open();
+        Statement statement(m_connection, m_path,
+                            QStringLiteral("SELECT at, temperature, wind_direction, wind_speed, cloudiness FROM readings"
+                                           " WHERE station = (SELECT id FROM stations WHERE name = ?)"
+                                           " ORDER BY at DESC, rowid DESC LIMIT 1"));
+        QSqlQuery &query = statement.bind(station).run();
+        if (!query.next())
+            return std::nullopt;
+        return Reading{QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC), station,
+                       optionalOf<double>(query.value(1)), optionalOf<int>(query.value(2)),
+                       optionalOf<double>(query.value(3)), query.value(4).toString()};
+    } catch (const platform::Error &error) {
+        report(error.message());
+        return std::nullopt;
+    }
 }
 
 QString HistoryStore::newestStation()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Every reading received, with its time, in one SQLite file. A store that
 // cannot be opened or written (locked, corrupt, not writable) never stops the
@@ -30,6 +31,8 @@ public:
     // The readings of one station from a moment on (all of them when the moment
     // is not valid), oldest first. Throws platform::Error when the file cannot be read.
     QList<Reading> readings(const QString &station, const QDateTime &from = {});
+    // The station's newest reading; none when it has none or the file cannot be read.
+    std::optional<Reading> lastReading(const QString &station);
     // The station of the newest reading; empty when there is none.
     QString newestStation();
 

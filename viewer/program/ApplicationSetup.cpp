@@ -7,7 +7,9 @@
 
 void configureApplication()
 {
-    QApplication::setApplicationName(QStringLiteral("ovzdusak2"));
+    // The name tray hosts show for the program's item (its StatusNotifierItem
+    // title); the program's folders are named apart from it (ProgramLayout).
+    QApplication::setApplicationName(QStringLiteral("Ovzdušák2"));
     // The title of the error box, not a display name: the window system would
     // append a display name to every window's caption.
     platform::setApplicationTitle(QStringLiteral("Ovzdusak2"));

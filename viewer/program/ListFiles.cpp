@@ -3,6 +3,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/ProgramLayout.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kSection = QStringLiteral("Main");
@@ -35,6 +37,18 @@ QStringList readListNames(const QString &path)
             return names;
         names.append(name);
     }
+}
+
+QString stationListProblem(const QString &path, int position)
+{
+    const platform::ProfileFile list(path);
+    if (const core::FileProblem problem = list.problem(); problem != core::FileProblem::None)
+        return platform::fileProblemText(QStringLiteral("Seznam stanic"), path, problem, list.maxBytes());
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("Seznam stanic „%1“ neexistuje.").arg(path);
+    if (position < 0)
+        return QStringLiteral("Není vybrána žádná stanice.");
+    return QStringLiteral("Stanice č. %1 nemá v seznamu stanic „%2“ adresu (klíč %1C).").arg(position + 1).arg(path);
 }
 
 QString readListField(const QString &path, int position, QChar field)

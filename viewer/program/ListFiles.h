@@ -13,5 +13,9 @@ QString pageListPath();
 // Names up to the first missing or empty one.
 QStringList readListNames(const QString &path);
 
+// Why the station at a list position (from 0, -1 for none) has no
+// parameters: the list is not read or missing, or its entry has none.
+QString stationListProblem(const QString &path, int position);
+
 // One field of the entry at a list position (from 0); empty when missing.
 QString readListField(const QString &path, int position, QChar field);

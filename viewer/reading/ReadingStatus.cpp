@@ -33,10 +33,11 @@ void ReadingStatus::updateStarted()
     m_update = Update::Waiting;
 }
 
-void ReadingStatus::updateFailed(const QDateTime &at)
+void ReadingStatus::updateFailed(const QDateTime &at, const QString &reason)
 {
     m_update = Update::Failed;
     m_failedAt = at;
+    m_failureReason = reason;
 }
 
 bool ReadingStatus::isStale(std::optional<qint64> ageMs, std::optional<qint64> periodSeconds) const
@@ -66,6 +67,8 @@ QString ReadingStatus::toolTip(std::optional<qint64> ageMs, bool stale) const
     }
     if (ageMs)
         state += QStringLiteral(", údaj ") + ageText(*ageMs);
+    if (m_update == Update::Failed && !m_failureReason.isEmpty())
+        state += u'\n' + m_failureReason;
     return m_hint + u'\n' + state;
 }
 

@@ -16,7 +16,8 @@ public:
     // The hint composed from the record; the last update succeeded.
     void recordArrived(const QString &hint);
     void updateStarted();
-    void updateFailed(const QDateTime &at);
+    // Why it failed goes on a line of its own below the state.
+    void updateFailed(const QDateTime &at, const QString &reason);
 
     Update update() const { return m_update; }
 
@@ -34,6 +35,7 @@ private:
     QString m_hint = QStringLiteral("Ovzdušák2");
     Update m_update = Update::Idle;
     QDateTime m_failedAt;
+    QString m_failureReason;
 };
 
 // A reading's age for people: "před chvílí", "před 12 min", "před 3 h 5 min", "před 2 d 4 h".

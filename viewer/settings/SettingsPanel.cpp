@@ -165,7 +165,7 @@ void SettingsPanel::loadPageChoice(const platform::ProfileFile &file)
 
 void SettingsPanel::save()
 {
-    platform::ProfileFile file(platform::settingsFilePath());
+    platform::ProfileFile file = platform::settingsFile();
     writeSettings(*m_client, file);
 }
 

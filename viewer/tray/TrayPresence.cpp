@@ -39,9 +39,12 @@ TrayPresence::TrayPresence(QWidget *window) : QObject(window)
     m_icon->setToolTip(QStringLiteral("Ovzdušák2"));
     m_icon->setContextMenu(m_menu);
     // Hosts that speak StatusNotifierItem send a click ("activate") and never
-    // a double click: either brings the window back, as does "Obnovit".
+    // a double click. The classic tray sends a click before a double click,
+    // so a double click always ends with the window shown.
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        if (reason == QSystemTrayIcon::Trigger)
+            emit clicked();
+        else if (reason == QSystemTrayIcon::DoubleClick)
             emit restoreRequested();
     });
     m_icon->show();

@@ -34,8 +34,10 @@ public:
 
 Q_SIGNALS:
     void updateRequested();
-    // A click or double click on the icon, or "Obnovit".
+    // A double click on the icon, or "Obnovit".
     void restoreRequested();
+    // A single click on the icon: it hides a shown window and brings back a hidden one.
+    void clicked();
     void quitRequested();
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/SleepWatcher.h"
 #include "platform/Timer.h"
+#include "platform/windowtext/WindowTextProtocol.h"
 
 #include <QTimer>
 
@@ -22,14 +23,21 @@ UpdateCycle::UpdateCycle(Settings settings, QObject *parent)
     m_sleepWatcher->setObjectName(QStringLiteral("sleepWatcher"));
 
     connect(m_timer, &platform::Timer::OnTimer, this, &UpdateCycle::ticked);
-    connect(m_recordWait, &QTimer::timeout, this, platform::guarded([this] { giveUpWaiting(); }));
-    connect(m_downloads, &DownloaderRuns::updateFailed, this, platform::guarded([this] { onDownloaderFailed(); }));
+    connect(m_recordWait, &QTimer::timeout, this,
+            platform::guarded([this] { giveUpWaiting(UpdateFailure::ofNoRecordWithin(kRecordWaitMs / 1000)); }));
+    connect(m_downloads, &DownloaderRuns::updateFailed, this, [this](const UpdateFailure &failure) {
+        platform::runGuarded([&] { onDownloaderFailed(failure); });
+    });
     connect(m_retry, &RetrySchedule::due, this, platform::guarded([this] { startUpdate(); }));
     // The network may not be back at once; a failure then starts the retries.
     connect(m_sleepWatcher, &platform::SleepWatcher::resumed, this, platform::guarded([this] { startUpdate(); }));
 }
 
 // Stops the tick until the record comes; the downloader is not waited for.
+// It tells its record to this program alone (the bus name the window is
+// published under), and knows the station by its name in the list. Without
+// parameters it would only say that it needs some: the list's problem is told
+// instead.
 void UpdateCycle::startUpdate()
 {
     if (m_settings.offline())
@@ -37,13 +45,24 @@ void UpdateCycle::startUpdate()
     emit updateStarted();
     m_timer->setEnabled(false);
     m_recordWait->start(kRecordWaitMs);
-    m_downloads->start(m_settings.downloader(), m_stationParameters);
+    if (m_stationProblem) {
+        m_downloads->failWithoutRun(*m_stationProblem);
+        return;
+    }
+    m_downloads->start(m_settings.downloader(), m_stationParameters,
+                       {{"OVZDUSAK2_RECIPIENT", platform::windowTextServiceName().toUtf8()},
+                        {"OVZDUSAK2_STATION_NAME", m_stationName.toUtf8()}});
 }
 
 // The list is read anew: a changed entry counts from its next choice.
 void UpdateCycle::chooseStation(int position)
 {
-    m_stationParameters = readListField(thermometerListPath(), position, u'C');
+    const QString list = thermometerListPath();
+    m_stationParameters = readListField(list, position, u'C');
+    m_stationName = readListField(list, position, u'N');
+    m_stationProblem.reset();
+    if (m_stationParameters.trimmed().isEmpty())
+        m_stationProblem = UpdateFailure{stationListProblem(list, position), {}};
     startUpdate();
 }
 
@@ -85,17 +104,17 @@ bool UpdateCycle::isWaitingForRecord() const
 }
 
 // No record came: the cycle goes on as after a record.
-void UpdateCycle::giveUpWaiting()
+void UpdateCycle::giveUpWaiting(const UpdateFailure &failure)
 {
     m_timer->setEnabled(true);
-    emit updateFailed();
+    emit updateFailed(failure);
 }
 
 // Retries come on top of the cycle.
-void UpdateCycle::onDownloaderFailed()
+void UpdateCycle::onDownloaderFailed(const UpdateFailure &failure)
 {
     m_recordWait->stop();
-    giveUpWaiting();
+    giveUpWaiting(failure);
     if (!m_settings.offline())
         m_retry->updateFailed(periodSeconds());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/reading/UpdateFailure.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,7 +23,7 @@ class Timer;
 // It reads the settings it needs at the moment of use, through the calls the
 // window gives it (offline mode and the downloader from the settings panel,
 // the interval from the top panel). It tells the window of each tick and of
-// each update that starts or fails; the window runs the tick's steps, shows
+// each update that starts or fails, and why it failed; the window runs the tick's steps, shows
 // the update's state in the tray and the top panel, and reports every record
 // (recordArrived()).
 class UpdateCycle : public QObject
@@ -46,6 +48,8 @@ public:
     // The station at a position of the thermometer list is updated from now on, starting at once.
     void chooseStation(int position);
     const QString &stationParameters() const { return m_stationParameters; }
+    // The chosen station's name in the list.
+    const QString &stationName() const { return m_stationName; }
 
     // A tick's first step, which counts it, and its last, the periodic update when due.
     int countTick();
@@ -63,12 +67,13 @@ public:
 Q_SIGNALS:
     void ticked();
     void updateStarted();
-    // No record came: the downloader failed, or it took too long.
-    void updateFailed();
+    // No record came: the downloader failed, or it took too long, or the
+    // station's list entry cannot be read.
+    void updateFailed(const UpdateFailure &failure);
 
 private:
-    void giveUpWaiting();
-    void onDownloaderFailed();
+    void giveUpWaiting(const UpdateFailure &failure);
+    void onDownloaderFailed(const UpdateFailure &failure);
 
     Settings m_settings;
     platform::Timer *m_timer;
@@ -77,5 +82,8 @@ private:
     RetrySchedule *m_retry;
     platform::SleepWatcher *m_sleepWatcher;
     QString m_stationParameters;
+    QString m_stationName;
+    // Why the chosen station has no parameters: its list cannot be read, or it has none.
+    std::optional<UpdateFailure> m_stationProblem;
     int m_tickCount = 0;
 };

@@ -11,6 +11,7 @@
 #include "viewer/menus/Menus.h"
 #include "viewer/page/PageView.h"
 #include "viewer/program/ListFiles.h"
+#include "viewer/program/ProgramIdentity.h"
 #include "viewer/reading/WeatherRecord.h"
 #include "viewer/settings/SettingsPanel.h"
 #include "viewer/stations/AddStationDialog.h"
@@ -21,6 +22,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ProfileFile.h"
 #include "platform/web/ProgramPages.h"
@@ -28,6 +30,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -105,7 +108,8 @@ void MainWindow::connectParts()
     connect(m_topPanel, &TopPanel::stationChosen, this, guarded([this] { onStationChosen(); }));
     connect(m_updates, &UpdateCycle::ticked, this, guarded([this] { onUpdateTick(); }));
     connect(m_updates, &UpdateCycle::updateStarted, this, guarded([this] { onUpdateStarted(); }));
-    connect(m_updates, &UpdateCycle::updateFailed, this, guarded([this] { onUpdateFailed(); }));
+    connect(m_updates, &UpdateCycle::updateFailed, this,
+            [this](const UpdateFailure &failure) { platform::runGuarded([&] { onUpdateFailed(failure); }); });
     connect(m_reception, &RecordReception::changed, this, guarded([this] { onRecordReceived(); }));
     connect(m_ageClock, &QTimer::timeout, this, guarded([this] { showAge(); }));
 
@@ -131,6 +135,7 @@ void MainWindow::connectParts()
     connect(m_readings, &ReadingsPanel::hovered, this,
             guarded([this] { m_compact->onReadingsHovered(m_updates->tickCount()); }));
     connect(m_tray, &TrayPresence::restoreRequested, this, guarded([this] { restoreFromTray(); }));
+    connect(m_tray, &TrayPresence::clicked, this, guarded([this] { onTrayClicked(); }));
     connect(m_menus, &Menus::quitRequested, this, guarded([this] { close(); }));
     connect(m_tray, &TrayPresence::quitRequested, this, guarded([this] { close(); }));
 }
@@ -192,14 +197,33 @@ void MainWindow::runStartUpSequence()
     m_readings->showStartedAt(platform::nowText());
     m_topPanel->setStations(readListNames(thermometerListPath()));
     m_topPanel->setPages(readListNames(pageListPath()));
-    const platform::ProfileFile file(platform::settingsFilePath());
+    const platform::ProfileFile file = platform::settingsFile();
+    reportUnreadSettings(file);
     m_settings->load(file);
     m_settings->loadStationChoice(file);
-    m_updates->chooseStation(m_topPanel->stationIndex());
+    chooseStation();
     m_settings->loadPageChoice(file);
     m_page->choosePage(m_topPanel->pageIndex());
     if (m_settings->updatesAtStart())
         m_updates->startUpdate();
+}
+
+// A settings file that is there but not read gives the defaults; the user
+// hears why, on stderr and in a box that waits beside the window.
+void MainWindow::reportUnreadSettings(const platform::ProfileFile &file)
+{
+    const core::FileProblem problem = file.problem();
+    if (problem == core::FileProblem::None)
+        return;
+    const QString text = platform::fileProblemText(QStringLiteral("Soubor nastavení"), platform::settingsFilePath(),
+                                                   problem, file.maxBytes())
+        + QStringLiteral(" Platí výchozí nastavení; uložit je do něj nelze.");
+    qWarning("%s", qPrintable(text));
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ovzdušák2"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("settingsProblemBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainWindow::onFirstPaint()
@@ -249,6 +273,15 @@ void MainWindow::restoreFromTray()
     showNormal();
     raise();
     activateWindow();
+}
+
+// The tray icon shows and hides the window, as a tray program's icon does.
+void MainWindow::onTrayClicked()
+{
+    if (isVisible() && !isMinimized())
+        setWindowState(windowState() | Qt::WindowMinimized);
+    else
+        restoreFromTray();
 }
 
 // A session that ends leaves no one to answer an error box, and the session
@@ -302,12 +335,29 @@ void MainWindow::onUpdateStarted()
     showReadingState();
 }
 
-// The tray says so; the cycle goes on as after a record.
-void MainWindow::onUpdateFailed()
+// The station from the list, updated at once; its silence counts from now.
+void MainWindow::chooseStation()
+{
+    m_updates->chooseStation(m_topPanel->stationIndex());
+    m_silence.chooseStation(m_updates->stationName(), platform::clockMs());
+}
+
+// The tray and the readings panel say why; the desktop hears of it once the
+// station has been silent for longer than the update period. The cycle goes
+// on as after a record.
+void MainWindow::onUpdateFailed(const UpdateFailure &failure)
 {
     m_topPanel->setUpdateEnabled(true);
-    m_readingStatus.updateFailed(QDateTime::currentDateTime());
+    m_readingStatus.updateFailed(QDateTime::currentDateTime(), failure.reason);
+    m_readings->showUpdateProblem(failure.text());
     showReadingState();
+    notify(m_silence.updateFailed(platform::clockMs(), m_updates->periodSeconds(), failure.text()));
+}
+
+void MainWindow::notify(const std::optional<StationSilence::Notice> &notice)
+{
+    if (notice)
+        platform::notifyDesktop(QStringLiteral("Ovzdušák2"), kIconName, notice->summary, notice->body);
 }
 
 // Every display the record feeds, then the edit made ready for the next
@@ -342,9 +392,11 @@ void MainWindow::onRecordReceived()
     m_updates->recordArrived();
     m_lastRecordAtMs = platform::clockMs();
     m_readings->showAge(0);
+    m_readings->showUpdateProblem(QString());
     m_topPanel->setUpdateEnabled(true);
     showReadingState();
-    m_history->keep(*text);
+    notify(m_silence.recordArrived(platform::clockMs()));
+    m_history->keep(*text, m_updates->periodSeconds());
 }
 
 // The retries stop with the tick; the page is neither refreshed nor, hidden
@@ -402,7 +454,7 @@ void MainWindow::showReadingState()
 // The forecast page is drawn for the chosen station: shown, it follows a new choice.
 void MainWindow::onStationChosen()
 {
-    m_updates->chooseStation(m_topPanel->stationIndex());
+    chooseStation();
     const QString forecastAddress = QLatin1String(platform::kProgramPageScheme) + u':' + kForecastPageName;
     if (m_page->isShowing(forecastAddress))
         m_page->refresh();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "viewer/reading/ReadingStatus.h"
+#include "viewer/reading/StationSilence.h"
+#include "viewer/reading/UpdateFailure.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -11,6 +13,9 @@ class History;
 class Menus;
 class PageView;
 class QLineEdit;
+namespace platform {
+class ProfileFile;
+}
 class QTimer;
 class ReadingsPanel;
 class RecordReception;
@@ -44,6 +49,8 @@ public:
     void minimizeAtStart() { m_minimizeAtStart = true; }
     // The one control other programs may deliver into: they find it by its text, "Pocasi".
     QLineEdit *recordEdit() const;
+    // Out of the tray or from under other windows, as when the user restores it.
+    void bringForward() { restoreFromTray(); }
 
     // Closes the window as the desktop session ends: through the same path
     // as "Konec", but a save that fails is reported on standard error and the
@@ -69,14 +76,18 @@ private:
     void arrangeForCompactMode(bool compact);
 
     void runStartUpSequence();
+    void reportUnreadSettings(const platform::ProfileFile &file);
     void onFirstPaint();
     void onMinimized();
     void onRestored();
     void restoreFromTray();
+    void onTrayClicked();
     void onCloseRequested();
 
     void onUpdateStarted();
-    void onUpdateFailed();
+    void onUpdateFailed(const UpdateFailure &failure);
+    void chooseStation();
+    void notify(const std::optional<StationSilence::Notice> &notice);
     void onOfflineToggled(bool offline);
     void onPageRefreshSwitched();
     void toggleSettingsPanel();
@@ -104,6 +115,8 @@ private:
     // The reading's state: whether the last update failed or one runs, and
     // when the last record came (platform::clockMs(); none before the first).
     ReadingStatus m_readingStatus;
+    // When the desktop hears that the station went silent, and that it is back.
+    StationSilence m_silence;
     std::optional<qint64> m_lastRecordAtMs;
     // The age goes on while no tick comes: waiting, offline, asleep.
     QTimer *m_ageClock;

@@ -38,7 +38,7 @@ private:
     void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
     QString historyPath() const
     {
-        return m_dataHome->filePath(QCoreApplication::applicationName() + QStringLiteral("/historie.sqlite"));
+        return m_dataHome->filePath(QStringLiteral("ovzdusak2/historie.sqlite"));
     }
     QString pageText() const;
 

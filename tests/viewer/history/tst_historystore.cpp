@@ -99,7 +99,7 @@ void tst_HistoryStore::keepsReadingsAcrossRuns()
 void tst_HistoryStore::fileLivesInTheUserDataFolder()
 {
     qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
-    const QString expected = m_dir->filePath(QCoreApplication::applicationName() + QStringLiteral("/historie.sqlite"));
+    const QString expected = m_dir->filePath(QStringLiteral("ovzdusak2/historie.sqlite"));
     QCOMPARE(HistoryStore::defaultPath(), expected);
     HistoryStore store;
     QVERIFY(store.add(reading(QStringLiteral("Kopec"), 0, 1)));

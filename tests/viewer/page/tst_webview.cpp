@@ -67,6 +67,7 @@ void tst_WebView::init()
     m_server->route(QStringLiteral("/jina"), 200, "<html><body>jiná</body></html>", "text/html");
     QFile::remove(platform::settingsFilePath());
     m_folder = std::make_unique<ProgramFolder>();
+    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n1C=http://127.0.0.1:9/kopec\n");
     m_folder->writeDataFile(
         QStringLiteral("pwc.ini"),
         QStringLiteral("[Main]\n1N=Předpověď\n1C=%1\n2N=Kamera\n2C=%2\n2T=W\n3N=Nula\n3C=%3\n3T=0\n4N=Bez adresy\n")

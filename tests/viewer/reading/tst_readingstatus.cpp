@@ -67,7 +67,7 @@ void tst_ReadingStatus::staleness()
     ReadingStatus status;
     status.recordArrived(kHint);
     if (failed)
-        status.updateFailed(QDateTime::currentDateTime());
+        status.updateFailed(QDateTime::currentDateTime(), QStringLiteral("Stanice neodpovídá"));
     QCOMPARE(status.isStale(ageMs, periodSeconds), stale);
     // A record makes it current again.
     status.recordArrived(kHint);
@@ -89,14 +89,15 @@ void tst_ReadingStatus::toolTip_data()
         << true << ReadingStatus::Update::Waiting << std::optional<qint64>(12 * kMinute) << false
         << kHint + QStringLiteral("\nAktualizuji…, údaj před 12 min");
     QTest::newRow("failed") << true << ReadingStatus::Update::Failed << std::optional<qint64>(75 * kMinute) << true
-                            << kHint + u'\n' + failedToday + QStringLiteral(", údaj před 1 h 15 min");
+                            << kHint + u'\n' + failedToday + QStringLiteral(", údaj před 1 h 15 min\nStanice neodpovídá");
     QTest::newRow("stale with nothing running")
         << true << ReadingStatus::Update::Idle << std::optional<qint64>(3 * kHour) << true
         << kHint + QStringLiteral("\nZastaralý údaj, před 3 h");
     QTest::newRow("waiting before any record") << false << ReadingStatus::Update::Waiting << std::optional<qint64>()
                                                << false << QStringLiteral("Ovzdušák2\nAktualizuji…");
     QTest::newRow("failed before any record") << false << ReadingStatus::Update::Failed << std::optional<qint64>()
-                                              << false << QStringLiteral("Ovzdušák2\n") + failedToday;
+                                              << false << QStringLiteral("Ovzdušák2\n") + failedToday
+                                              + QStringLiteral("\nStanice neodpovídá");
 }
 
 void tst_ReadingStatus::toolTip()
@@ -112,7 +113,7 @@ void tst_ReadingStatus::toolTip()
     if (update == ReadingStatus::Update::Waiting)
         status.updateStarted();
     else if (update == ReadingStatus::Update::Failed)
-        status.updateFailed(QDateTime(QDate::currentDate(), QTime(10, 42)));
+        status.updateFailed(QDateTime(QDate::currentDate(), QTime(10, 42)), QStringLiteral("Stanice neodpovídá"));
     QCOMPARE(status.toolTip(ageMs, stale), toolTip);
 }
 

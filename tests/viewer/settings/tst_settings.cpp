@@ -19,9 +19,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +51,9 @@ private slots:
     void listFiles();
     void savedSettingsSurviveARestart();
     void unwritableFileIsReported();
+    void unreadFileGivesTheDefaultsAndSaysSo_data();
+    void unreadFileGivesTheDefaultsAndSaysSo();
+    void unreadStationListIsToldInsteadOfAnUpdate();
     void panelShowsAndHides();
     void browseButtonPicksTheDownloader();
     void browseDialogLists_data();
@@ -74,7 +80,7 @@ void tst_Settings::init()
     m_folder = std::make_unique<ProgramFolder>();
     // The session's autostart folder, private to the test.
     qputenv("XDG_CONFIG_HOME", (m_folder->path() + QStringLiteral("/config")).toUtf8());
-    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n2N=Údolí\n3N=Hřeben\n");
+    m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Kopec\n1C=http://127.0.0.1:9/kopec\n2N=Údolí\n2C=http://127.0.0.1:9/udoli\n3N=Hřeben\n3C=http://127.0.0.1:9/hreben\n");
     m_folder->writeDataFile(QStringLiteral("pwc.ini"), "[Main]\n1N=Předpověď\n1C=about:blank\n2N=Kamera\n2C=about:blank\n2T=W\n");
 }
 
@@ -220,6 +226,71 @@ void tst_Settings::unwritableFileIsReported()
         QCOMPARE(answerer.boxes()[0].text, QStringLiteral("Unable to write to %1.").arg(platform::settingsFilePath()));
     }
     QVERIFY(QDir().rmdir(platform::settingsFilePath()));
+}
+
+// A settings file that is there but not read: the defaults, and the user is
+// told why, on stderr and in a box beside the window.
+void tst_Settings::unreadFileGivesTheDefaultsAndSaysSo_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("over its limit") << "large" << "je větší než 1 MiB.";
+    QTest::newRow("a folder") << "folder" << "není to obyčejný soubor.";
+    QTest::newRow("a pipe") << "pipe" << "není to obyčejný soubor.";
+    QTest::newRow("a device") << "device" << "není to obyčejný soubor.";
+}
+
+void tst_Settings::unreadFileGivesTheDefaultsAndSaysSo()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString path = platform::settingsFilePath();
+    if (kind == u"large") {
+        // Settings that would be read, were the file not twice the limit.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\nOvzInt=7\n[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n");
+        const QByteArray comment = "; " + QByteArray(1021, 'x') + '\n';
+        for (int line = 0; line < 2048; ++line)
+            file.write(comment);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+    const QString text = QStringLiteral("Soubor nastavení „%1“ nelze číst: %2 Platí výchozí nastavení; uložit je do něj nelze.")
+                             .arg(path, why);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(text));
+    MainWindow *window = start();
+    QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("30"));
+    QTRY_VERIFY(window->findChild<QMessageBox *>(QStringLiteral("settingsProblemBox")));
+    auto *box = window->findChild<QMessageBox *>(QStringLiteral("settingsProblemBox"));
+    QCOMPARE(box->text(), text);
+    QTRY_VERIFY(box->isVisible());
+    box->accept();
+    m_window.reset();
+    if (kind == u"folder")
+        QVERIFY(QDir().rmdir(path));
+    else
+        QVERIFY(QFile::remove(path));
+}
+
+// A list that cannot be read is told as the update's failure; no downloader
+// is started without parameters.
+void tst_Settings::unreadStationListIsToldInsteadOfAnUpdate()
+{
+    const QString list = QDir::currentPath() + QStringLiteral("/Data/tpl.ini");
+    QVERIFY(QFile::remove(list));
+    QVERIFY(QDir().mkpath(list));
+    m_folder->writeSettings();
+    const QString reason = QStringLiteral("Seznam stanic „%1“ nelze číst: není to obyčejný soubor.").arg(list);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));
+    MainWindow *window = start();
+    QTRY_VERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().endsWith(u'\n' + reason));
+    QVERIFY(downloadersEnded(window));
+    QCOMPARE(m_folder->recordedStarts(), QStringList());
 }
 
 void tst_Settings::panelShowsAndHides()

@@ -18,6 +18,9 @@
 namespace {
 
 const QColor kWarning(0xb3, 0x26, 0x1e);
+// Thin strokes of a small text may not reach their full colour; black and the
+// warning colour still lie far apart.
+constexpr int kInkTolerance = 48;
 
 } // namespace
 
@@ -39,7 +42,12 @@ private:
     void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
     QImage trayPicture() const { return pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()); }
     QString toolTip() const { return control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip(); }
-    QColor ageColour() const { return control<QLabel>(m_window, "ageLabel")->palette().color(QPalette::WindowText); }
+    // The colour the age's text is painted in, as the user sees it.
+    QColor ageColour() const
+    {
+        auto *age = control<QLabel>(m_window, "ageLabel");
+        return inkColour(age->grab().toImage(), age->palette().color(QPalette::Base));
+    }
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ProgramFolder> m_folder;
@@ -94,8 +102,8 @@ void tst_Freshness::readingGoesStaleWithAge()
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     const QString hint = toolTip();
     QCOMPARE(hint.count(u'\n'), 2);
-    const QColor normal = ageColour();
-    QVERIFY(normal != kWarning);
+    const QColor normal = control<QLabel>(m_window, "ageLabel")->palette().color(QPalette::Text);
+    QVERIFY2(coloursNear(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 
     // The window looks at the clock every second, and shows the age in the
     // same look as the rest.
@@ -103,13 +111,13 @@ void tst_Freshness::readingGoesStaleWithAge()
     QTRY_COMPARE(control<QLabel>(m_window, "ageLabel")->text(), QString::number(ageSeconds));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures(stale ? Freshness::Stale : Freshness::Current).icon(5)));
     QCOMPARE(toolTip(), hint + toolTipEnd);
-    QCOMPARE(ageColour(), stale ? kWarning : normal);
+    QVERIFY2(coloursNear(ageColour(), stale ? kWarning : normal, kInkTolerance), qPrintable(ageColour().name()));
 
     // A fresh record brings all of it back.
     deliver(QStringLiteral("Kopec|270|3||oblačno|5"));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     QCOMPARE(toolTip().count(u'\n'), 2);
-    QCOMPARE(ageColour(), normal);
+    QVERIFY2(coloursNear(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 }
 
 void tst_Freshness::failedUpdateIsStaleAtOnce()
@@ -119,15 +127,16 @@ void tst_Freshness::failedUpdateIsStaleAtOnce()
     const QString hint = toolTip();
     m_clock->advanceSeconds(12 * 60);
 
-    control<QLineEdit>(m_window, "downloaderPathEdit")->setText(QStringLiteral("/bin/false"));
+    control<QLineEdit>(m_window, "downloaderPathEdit")
+        ->setText(m_folder->writeFailingDownloader(QStringLiteral("zdk"), "ZDK: Server neodpověděl včas.", 2));
     control<QToolButton>(m_window, "updateButton")->click();
     QCOMPARE(toolTip(), hint + QStringLiteral("\nAktualizuji…, údaj před 12 min"));
     QCOMPARE(trayPicture(), pixelsOf(makeFrostTrayPictures().icon(3)));
 
     QTRY_VERIFY(toolTip().startsWith(hint + QStringLiteral("\nAktualizace se nezdařila (")));
-    QVERIFY(toolTip().endsWith(QStringLiteral("), údaj před 12 min")));
+    QVERIFY(toolTip().endsWith(QStringLiteral("), údaj před 12 min\nStanice neodpovídá")));
     QCOMPARE(trayPicture(), pixelsOf(makeFrostTrayPictures(Freshness::Stale).icon(3)));
-    QCOMPARE(ageColour(), kWarning);
+    QVERIFY2(coloursNear(ageColour(), kWarning, kInkTolerance), qPrintable(ageColour().name()));
     // The cycle goes on: the button is back, no box was shown.
     QVERIFY(control<QToolButton>(m_window, "updateButton")->isEnabled());
 }

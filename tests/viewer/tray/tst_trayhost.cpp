@@ -1,3 +1,4 @@
+#include "viewer/program/ApplicationSetup.h"
 #include "viewer/window/MainWindow.h"
 
 #include "platform/ProfileFile.h"
@@ -19,6 +20,8 @@ private slots:
     void cleanup();
     void clickOnTheItemRestoresTheWindow_data();
     void clickOnTheItemRestoresTheWindow();
+    void clickOnTheItemHidesAShownWindow();
+    void itemIsTitledWithTheProgramsName();
 
 private:
     // Up before any tray icon: Qt looks for a host when it makes the first one.
@@ -27,6 +30,8 @@ private:
 
 void tst_TrayHost::initTestCase()
 {
+    // As the program sets itself up: its name is what hosts show.
+    configureApplication();
     QVERIFY(m_host.isRunning());
 }
 
@@ -61,6 +66,40 @@ void tst_TrayHost::clickOnTheItemRestoresTheWindow()
     QVERIFY(m_host.activate(item));
     QTRY_VERIFY(window->isVisible());
     QVERIFY(!window->isMinimized());
+
+    window.reset();
+    QTRY_VERIFY(m_host.items().isEmpty());
+}
+
+// A single click on a shown window puts it in the tray; the next brings it back.
+void tst_TrayHost::clickOnTheItemHidesAShownWindow()
+{
+    ProgramFolder folder;
+    folder.writeSettings("[Obecne]\nStartOvz=0\n");
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QTRY_COMPARE(m_host.items().size(), 1);
+    const QString item = m_host.items().constFirst();
+    QTRY_VERIFY(window->isVisible());
+
+    QVERIFY(m_host.activate(item));
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(m_host.activate(item));
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(!window->isMinimized());
+
+    window.reset();
+    QTRY_VERIFY(m_host.items().isEmpty());
+}
+
+void tst_TrayHost::itemIsTitledWithTheProgramsName()
+{
+    ProgramFolder folder;
+    folder.writeSettings("[Obecne]\nStartOvz=0\n");
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QTRY_COMPARE(m_host.items().size(), 1);
+    QCOMPARE(m_host.title(m_host.items().constFirst()), QStringLiteral("Ovzdušák2"));
 
     window.reset();
     QTRY_VERIFY(m_host.items().isEmpty());

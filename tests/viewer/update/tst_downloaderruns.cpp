@@ -18,16 +18,23 @@ void tst_DownloaderRuns::updateFailsWhenTheLastRunHasEnded_data()
     QTest::addColumn<QStringList>("scripts");
     QTest::addColumn<bool>("recordArrives");
     QTest::addColumn<int>("failedUpdates");
+    QTest::addColumn<QString>("reason");
     const QString sh = QStringLiteral("sh");
-    QTest::newRow("success") << QStringList{sh} << QStringList{"exit 0"} << false << 0;
-    QTest::newRow("failure status") << QStringList{sh} << QStringList{"exit 3"} << false << 1;
-    QTest::newRow("ended by a signal") << QStringList{sh} << QStringList{"kill -KILL $$"} << false << 1;
-    QTest::newRow("downloader missing") << QStringList{"/nonexistent/zdk"} << QStringList{""} << false << 1;
-    QTest::newRow("a record came after it started") << QStringList{sh} << QStringList{"sleep 0.3; exit 3"} << true << 0;
+    QTest::newRow("success") << QStringList{sh} << QStringList{"exit 0"} << false << 0 << "";
+    QTest::newRow("failure status") << QStringList{sh} << QStringList{"exit 3"} << false << 1
+                                    << "Stanice odmítla dotaz";
+    QTest::newRow("its message") << QStringList{sh} << QStringList{"echo ZDK: Server odpověděl 404. >&2; exit 3"}
+                                 << false << 1 << "Adresa neexistuje (404)\nServer odpověděl 404.";
+    QTest::newRow("ended by a signal") << QStringList{sh} << QStringList{"kill -KILL $$"} << false << 1
+                                       << "Downloader byl ukončen (signál 9)";
+    QTest::newRow("downloader missing") << QStringList{"/nonexistent/zdk"} << QStringList{""} << false << 1
+                                        << "Downloader nelze spustit: „/nonexistent/zdk“ neexistuje";
+    QTest::newRow("a record came after it started") << QStringList{sh} << QStringList{"sleep 0.3; exit 3"} << true << 0
+                                                    << "";
     QTest::newRow("a failure waits for the run beside it")
-        << QStringList{sh, sh} << QStringList{"exit 3", "sleep 0.5; exit 0"} << false << 1;
-    QTest::newRow("two failing runs are one failed update")
-        << QStringList{sh, sh} << QStringList{"exit 3", "sleep 0.3; exit 4"} << false << 1;
+        << QStringList{sh, sh} << QStringList{"exit 3", "sleep 0.5; exit 0"} << false << 1 << "Stanice odmítla dotaz";
+    QTest::newRow("two failing runs are one failed update, the last one's")
+        << QStringList{sh, sh} << QStringList{"exit 3", "sleep 0.3; exit 2"} << false << 1 << "Stanice neodpovídá";
 }
 
 void tst_DownloaderRuns::updateFailsWhenTheLastRunHasEnded()
@@ -36,12 +43,17 @@ void tst_DownloaderRuns::updateFailsWhenTheLastRunHasEnded()
     QFETCH(QStringList, scripts);
     QFETCH(bool, recordArrives);
     QFETCH(int, failedUpdates);
+    QFETCH(QString, reason);
     DownloaderRuns runs;
     QList<int> underWayAtFailure;
-    connect(&runs, &DownloaderRuns::updateFailed, this, [&] { underWayAtFailure.append(runs.runsUnderWay()); });
+    QString told;
+    connect(&runs, &DownloaderRuns::updateFailed, this, [&](const UpdateFailure &failure) {
+        underWayAtFailure.append(runs.runsUnderWay());
+        told = failure.text();
+    });
 
     if (programs.first().startsWith(u'/'))
-        QTest::ignoreMessage(QtWarningMsg, "Program \"/nonexistent/zdk\" cannot be started: No such file or directory");
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));
     for (qsizetype i = 0; i < programs.size(); ++i)
         runs.start(programs[i], scripts[i].isEmpty() ? QString() : QStringLiteral("-c \"%1\"").arg(scripts[i]));
     if (recordArrives)
@@ -51,6 +63,7 @@ void tst_DownloaderRuns::updateFailsWhenTheLastRunHasEnded()
     // A failure that is told comes once all runs have ended: nothing more is on the way.
     QCoreApplication::processEvents();
     QCOMPARE(underWayAtFailure, QList<int>(failedUpdates, 0));
+    QCOMPARE(told, reason);
 }
 
 QTEST_GUILESS_MAIN(tst_DownloaderRuns)

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,7 +89,9 @@ void tst_UpdateCycle::stationParametersBecomeArguments_data()
     QTest::newRow("empty quotes are skipped") << QByteArray("\"\" u") << "[u]";
     QTest::newRow("shell characters are plain text") << QByteArray("u;touch$IFS/tmp/x `id` $(id)")
                                                      << "[u;touch$IFS/tmp/x] [`id`] [$(id)]";
+    // No downloader is started without parameters: the list's fault is told instead.
     QTest::newRow("empty station") << QByteArray() << "";
+    QTest::newRow("blank station") << QByteArray("  ") << "";
 }
 
 void tst_UpdateCycle::stationParametersBecomeArguments()
@@ -96,7 +99,15 @@ void tst_UpdateCycle::stationParametersBecomeArguments()
     QFETCH(QByteArray, parameters);
     QFETCH(QString, arguments);
     m_folder->writeDataFile(QStringLiteral("tpl.ini"), "[Main]\n1N=Stanice\n1C=" + parameters + "\n");
-    start("[Obecne]\nStartOvz=0\n");
+    MainWindow *window = start("[Obecne]\nStartOvz=0\n");
+    if (arguments.isEmpty()) {
+        const QString reason = QStringLiteral("Stanice č. 1 nemá v seznamu stanic „%1/Data/tpl.ini“ adresu (klíč 1C).")
+                                   .arg(QDir::currentPath());
+        QTRY_VERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().endsWith(u'\n' + reason));
+        QVERIFY(downloadersEnded(window));
+        QCOMPARE(m_folder->recordedStarts(), QStringList());
+        return;
+    }
     QTRY_COMPARE(m_folder->recordedStarts(), QStringList{arguments});
 }
 
@@ -124,8 +135,9 @@ void tst_UpdateCycle::startUpLaunches_data()
     QTest::newRow("stored station, hexadecimal") << QByteArray("[Main]\nOnLineOvz=0x1\n[Obecne]\nStartOvz=0\n")
                                                  << QStringList{"[http://127.0.0.1:9/udoli] [W] [/tmp/a b.txt]"}
                                                  << "Ovzdušák2";
+    // No station is selected: no downloader is started without parameters.
     QTest::newRow("stored station beyond the list") << QByteArray("[Main]\nOnLineOvz=7\n[Obecne]\nStartOvz=0\n")
-                                                    << QStringList{""} << "Ovzdušák2";
+                                                    << QStringList{} << "Ovzdušák2";
     QTest::newRow("offline") << QByteArray("[Obecne]\nOffline=1\n") << QStringList{} << "Ovzdušák2 [Offline]";
 }
 

@@ -1,3 +1,4 @@
+#include "viewer/history/HistoryStore.h"
 #include "viewer/window/MainWindow.h"
 #include "viewer/update/UpdateCycle.h"
 
@@ -38,6 +39,7 @@ private slots:
     void startUpFetchesAndShows_data();
     void startUpFetchesAndShows();
     void periodicUpdateBringsTheNextRecord();
+    void startUpKeepsTheReadingOnce();
     void realProgramShowsTheDemoStation();
     void recordsReachOnlyTheRecordEdit_data();
     void recordsReachOnlyTheRecordEdit();
@@ -139,6 +141,19 @@ void tst_EndToEnd::periodicUpdateBringsTheNextRecord()
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("4°C"), 20000);
     QCOMPARE(fetches(), 2);
     QCOMPARE(control<QLabel>(window, "cloudinessLabel")->text(), QStringLiteral("jasno"));
+}
+
+// The start-up's two updates fetch the same record: the history keeps it once.
+void tst_EndToEnd::startUpKeepsTheReadingOnce()
+{
+    QFile::remove(HistoryStore::defaultPath());
+    MainWindow *window = start("StartOvz=1\n");
+    QTRY_COMPARE_WITH_TIMEOUT(fetches(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(QStringLiteral(TEST_BIN_DIR "/zdk")), 30000);
+    QVERIFY(downloadersEnded(window));
+    QCOMPARE(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("-3°C"));
+    HistoryStore store;
+    QCOMPARE(store.readings(QStringLiteral("Kopec")).size(), 1);
 }
 
 void tst_EndToEnd::startRealProgram(QProcess &program)
