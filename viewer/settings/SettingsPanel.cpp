@@ -5,6 +5,7 @@
 #include "viewer/settings/Settings.h"
 #include "viewer/window/Fonts.h"
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/NumberEdit.h"
 #include "viewer/window/TextFit.h"
 
 #include "platform/AutostartEntry.h"
@@ -62,7 +63,7 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
 
     m_compactGroup = groupBox(client, "compactGroup", QStringLiteral(" TinyOvzdušák "), QRect(192, 179, 249, 84));
     m_opacityLabel = label(m_compactGroup, "opacityLabel", QStringLiteral("Průhlednost"), 8, 20);
-    m_opacityEdit = edit(m_compactGroup, "opacityEdit", QStringLiteral("175"), QRect(72, 16, 33, 21));
+    m_opacityEdit = numberEdit(m_compactGroup, "opacityEdit", QStringLiteral("175"), QRect(72, 16, 33, 21));
     m_opacityArrows = upDown(m_compactGroup, "opacityArrows", m_opacityEdit, 255, QPoint(105, 16));
     m_opaqueOnHoverCheck =
         checkBox(m_compactGroup, "opaqueOnHoverCheck", QStringLiteral("Při přejezdu myši přes okno zviditelnit"),

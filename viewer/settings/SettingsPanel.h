@@ -7,6 +7,7 @@ class QCheckBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
+class NumberEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -71,7 +72,7 @@ private:
     QToolButton *m_browseDownloaderButton;
     QGroupBox *m_compactGroup;
     QLabel *m_opacityLabel;
-    QLineEdit *m_opacityEdit;
+    NumberEdit *m_opacityEdit;
     platform::UpDown *m_opacityArrows;
     QCheckBox *m_opaqueOnHoverCheck, *m_stayOnTopCheck;
     QPushButton *m_saveButton, *m_closeButton;
