@@ -1,8 +1,10 @@
 #include "platform/web/WebBrowser.h"
 
 #include "platform/web/ProgramPages.h"
+#include "platform/web/WebEngineSandbox.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -121,8 +123,21 @@ void WebBrowser::paintEvent(QPaintEvent *event)
 
 void WebBrowser::createView()
 {
-    if (m_view || !canBeSeen())
+    if (m_view || m_unavailable || !canBeSeen())
         return;
+    // An engine that cannot start would end the whole program: the reason
+    // stands in the page's place instead, and once on standard error.
+    if (const auto refusal = webEngineRefusal()) {
+        m_unavailable = new QLabel(*refusal, this);
+        m_unavailable->setObjectName(QStringLiteral("webViewUnavailable"));
+        m_unavailable->setTextFormat(Qt::PlainText);
+        m_unavailable->setWordWrap(true);
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setMargin(8);
+        layout()->addWidget(m_unavailable);
+        qWarning("Ovzdušák2: %s", qPrintable(*refusal));
+        return;
+    }
     m_view = new QWebEngineView(this);
     layout()->addWidget(m_view);
     connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowser::loadStarted);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QWebEngineUrlSchemeHandler;
 class QWebEngineView;
 
@@ -65,6 +66,8 @@ private:
     void onSeenChanged();
 
     QWebEngineView *m_view = nullptr;
+    // Says why there is no engine, where it cannot start.
+    QLabel *m_unavailable = nullptr;
     QWebEngineUrlSchemeHandler *m_pageHandler = nullptr;
     QUrl m_address;
     QTimer m_releaseTimer;
