@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -82,6 +83,13 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
     m_saveButton->setGeometry(148, 300, 75, 25);
     m_closeButton = named(new QPushButton(QStringLiteral("Zavřít"), client), "closeSettingsButton");
     m_closeButton->setGeometry(228, 300, 75, 25);
+    // Beside the buttons: what "Uložit" did, until the panel is shown again.
+    m_savedNote = label(client, "savedNote", QString(), 308, 306);
+    m_savedNote->hide();
+    // Esc closes the panel as "Zavřít" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), client);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &SettingsPanel::closeRequested);
 
     // Check boxes may take their group's whole width, but no more: the groups
     // stand side by side.
@@ -164,10 +172,14 @@ void SettingsPanel::save()
 {
     platform::ProfileFile file(platform::settingsFilePath());
     writeSettings(*m_client, file);
+    fitText(m_savedNote, QStringLiteral("Nastavení uloženo."), m_client->width() - 8);
+    m_savedNote->setToolTip(platform::settingsFilePath());
+    m_savedNote->show();
 }
 
 void SettingsPanel::showAutostartEntry()
 {
+    m_savedNote->hide();
     m_autostartCheck->setChecked(platform::AutostartEntry(kDesktopId).exists());
 }
 

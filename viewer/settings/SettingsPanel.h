@@ -76,6 +76,7 @@ private:
     platform::UpDown *m_opacityArrows;
     QCheckBox *m_opaqueOnHoverCheck, *m_stayOnTopCheck;
     QPushButton *m_saveButton, *m_closeButton;
+    QLabel *m_savedNote;
     QFileDialog *m_downloaderDialog;
     platform::ExecutablesFilter *m_executablesFilter;
 };
