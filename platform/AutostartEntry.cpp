@@ -89,6 +89,8 @@ void AutostartEntry::write(const Launch &launch) const
     text += QStringLiteral("Name=%1\n").arg(escapedValue(launch.name));
     text += QStringLiteral("Icon=%1\n").arg(escapedValue(launch.icon));
     text += QStringLiteral("Exec=%1\n").arg(desktopExecValue(launch.program, launch.arguments));
+    // The session skips the entry once the program is gone.
+    text += QStringLiteral("TryExec=%1\n").arg(escapedValue(launch.program));
     if (!launch.workingFolder.isEmpty())
         text += QStringLiteral("Path=%1\n").arg(escapedValue(launch.workingFolder));
     text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");

@@ -1,19 +1,10 @@
 #include "platform/Pie.h"
 
+#include "platform/Shades.h"
+
 #include <QPainter>
 
 namespace platform {
-
-namespace {
-
-// From one colour towards another by a fraction of 255.
-QColor blend(const QColor &from, const QColor &to, int towards)
-{
-    const auto channel = [towards](int a, int b) { return a + (b - a) * towards / 255; };
-    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
-}
-
-} // namespace
 
 Pie::Pie(QWidget *parent) : QWidget(parent) { }
 
@@ -30,10 +21,13 @@ void Pie::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Silver with a grey outline on white; in any colour scheme a shade
-    // between the background and the text, so texts over it stay readable.
-    painter.setPen(QPen(blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0x5F)));
-    painter.setBrush(blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0x3F));
+    // Silver with a grey outline on white; in any colour scheme shades
+    // between the background and the text: the outline stands out from the
+    // background as a drawing must (3:1), and texts over the fill stay readable.
+    const QColor background = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    painter.setPen(QPen(shadeBetween(background, text, 0x80)));
+    painter.setBrush(shadeBetween(background, text, 0x3F));
     // Angles go in sixteenths of a degree. The sector always runs counter-
     // clockwise from the start to the end angle, the shorter or the longer
     // way round as the angles say; whole turns change nothing drawn.

@@ -1,4 +1,5 @@
 #include "viewer/program/ApplicationSetup.h"
+#include "viewer/program/ProgramOptions.h"
 #include "viewer/window/MainWindow.h"
 
 #include "platform/GraphicalSession.h"
@@ -13,10 +14,34 @@
 #include "platform/windowtext/WindowPublisher.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+int refuse(const QString &argument)
+{
+    std::fputs(unknownOptionText(argument).toUtf8().constData(), stderr);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The help needs no display: it is answered before anything reaches for one.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ProgramOptions early = readProgramOptions(arguments);
+    if (early.help) {
+        std::fputs(programHelp().toUtf8().constData(), stdout);
+        return 0;
+    }
+    for (const QString &argument : early.unknown) {
+        if (argument.startsWith(QLatin1String("--")))
+            return refuse(argument);
+    }
+
     platform::WebRendering::choose();
     platform::WebBrowser::prepareBeforeApplication();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
@@ -24,13 +49,10 @@ int main(int argc, char *argv[])
     platform::installCzechStockTexts();
     configureApplication();
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Ovzdušák2: aktuální počasí vybrané stanice."));
-    options.addHelpOption();
-    const QCommandLineOption minimized(QStringLiteral("minimized"),
-                                       QStringLiteral("Spustit minimalizovaně do oznamovací oblasti."));
-    options.addOption(minimized);
-    options.process(*application);
+    // Qt has taken its own options now.
+    const ProgramOptions options = readProgramOptions(QApplication::arguments().mid(1));
+    if (!options.unknown.isEmpty())
+        return refuse(options.unknown.constFirst());
 
     // A second start of the same installation brings the running window forward.
     platform::SingleInstance instance(platform::settingsFilePath());
@@ -47,7 +69,7 @@ int main(int argc, char *argv[])
     int status = 0;
     const bool ran = platform::runGuarded([&] {
         MainWindow window;
-        if (options.isSet(minimized))
+        if (options.minimized)
             window.minimizeAtStart();
         QObject::connect(&window, &MainWindow::closed, application.get(), &QApplication::quit);
         QObject::connect(&instance, &platform::SingleInstance::bringForwardRequested, &window,

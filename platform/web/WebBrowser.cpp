@@ -3,6 +3,7 @@
 #include "platform/web/HelperPageView.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebRendering.h"
+#include "platform/web/WebEngineSandbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPluginLoader>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -193,8 +195,21 @@ void WebBrowser::paintEvent(QPaintEvent *event)
 
 void WebBrowser::createView()
 {
-    if (m_view || m_waitingAfterCrash || !canBeSeen())
+    if (m_view || m_unavailable || m_waitingAfterCrash || !canBeSeen())
         return;
+    // An engine that cannot start would end the whole program: the reason
+    // stands in the page's place instead, and once on standard error.
+    if (const auto refusal = webEngineRefusal()) {
+        m_unavailable = new QLabel(*refusal, this);
+        m_unavailable->setObjectName(QStringLiteral("webViewUnavailable"));
+        m_unavailable->setTextFormat(Qt::PlainText);
+        m_unavailable->setWordWrap(true);
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setMargin(8);
+        layout()->addWidget(m_unavailable);
+        qWarning("Ovzdušák2: %s", qPrintable(*refusal));
+        return;
+    }
     m_view = makeView();
     if (!m_view)
         return;

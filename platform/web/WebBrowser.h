@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+
 namespace platform {
 
 class PageView;
@@ -88,6 +90,8 @@ private:
 
     std::unique_ptr<PageView> m_view;
     std::function<QByteArray(const QString &name)> m_drawPage;
+    // Says why there is no engine, where it cannot start.
+    QLabel *m_unavailable = nullptr;
     QUrl m_address;
     QTimer m_releaseTimer;
     bool m_keptWhileHidden = false;

@@ -112,6 +112,15 @@ void tst_AutostartEntry::writtenEntryStartsTheProgram()
     for (const QString &argument : arguments)
         expected += u'[' + argument + QStringLiteral("]\n");
     QTRY_COMPARE(QString::fromUtf8(contents(log)), expected);
+
+    // A program removed since is not started: the launcher refuses the entry.
+    QVERIFY(QFile::remove(log));
+    QVERIFY(QFile::remove(program));
+    QProcess refused;
+    refused.setProcessEnvironment(environment);
+    QCOMPARE(runTool(refused, QStringLiteral("gio"), {QStringLiteral("launch"), entry.path()}), QProcess::NormalExit);
+    QVERIFY2(refused.exitCode() != 0, refused.readAll().constData());
+    QVERIFY(!QFile::exists(log));
 }
 
 void tst_AutostartEntry::existsAfterWriteUntilRemoved()

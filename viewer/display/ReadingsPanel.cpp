@@ -10,6 +10,7 @@
 
 #include "platform/IntegerText.h"
 #include "platform/Pie.h"
+#include "platform/Shades.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -24,11 +25,19 @@ QColor warningColour(const QColor &background)
     return background.lightness() >= 128 ? QColor(0xb3, 0x26, 0x1e) : QColor(0xff, 0xb4, 0xa9);
 }
 
+// The thermometer's scale stands beside the tube on the panel: dark grey on
+// white, and as far from the background in any other scheme.
+QColor thermometerScale(const QPalette &colours)
+{
+    return platform::shadeBetween(colours.color(QPalette::Base), colours.color(QPalette::Text), 0x9F);
+}
+
 } // namespace
 
 // White in light schemes, and in every scheme the colour its texts are made
 // to be read on.
-ReadingsPanel::ReadingsPanel(QWidget *parent) : QFrame(parent), m_thermometerPictures(makeThermometerPictures())
+ReadingsPanel::ReadingsPanel(QWidget *parent)
+      : QFrame(parent), m_thermometerPictures(makeThermometerPictures(thermometerScale(palette())))
 {
     setObjectName(QStringLiteral("readingsPanel"));
     setGeometry(kLeft, -1, 182, 84);
@@ -97,8 +106,25 @@ void ReadingsPanel::showTemperature(const QString &field, std::optional<int> cel
     }
     const QString text = field + QStringLiteral("°C");
     showReading(m_temperatureLabel, text);
-    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(core::thermometerPicture(*celsius), devicePixelRatioF()));
+    m_thermometerLevel = core::thermometerPicture(*celsius);
+    showThermometer();
     m_thermometerPicture->setAccessibleDescription(text);
+}
+
+void ReadingsPanel::showThermometer()
+{
+    if (m_thermometerLevel)
+        m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(*m_thermometerLevel, devicePixelRatioF()));
+}
+
+// A scheme changed while the program runs: the thermometer is drawn anew in it.
+void ReadingsPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_thermometerPictures = makeThermometerPictures(thermometerScale(palette()));
+        showThermometer();
+    }
 }
 
 void ReadingsPanel::showWind(const QString &wind, std::optional<std::pair<int, int>> sector)

@@ -50,9 +50,11 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showReading(QLabel *value, const QString &text);
+    void showThermometer();
 
     // Each value label beside its caption, and the value's designed left edge.
     struct ReadingRow
@@ -63,6 +65,8 @@ private:
     };
 
     platform::ImageList m_thermometerPictures;
+    // The picture shown, none before the first temperature.
+    std::optional<int> m_thermometerLevel;
     QLabel *m_thermometerPicture;
     platform::Pie *m_windPie;
     QLabel *m_temperatureCaption, *m_temperatureLabel;

@@ -14,6 +14,10 @@
 namespace {
 
 const QString kGraphPage = QStringLiteral("graf");
+// The first filter is chosen at first: the form a spreadsheet in Czech opens into columns.
+const QString kCzechSpreadsheetFilter =
+    QStringLiteral("CSV pro tabulkový procesor v češtině: středníky, desetinná čárka (*.csv)");
+const QString kCommaFilter = QStringLiteral("CSV s čárkami a desetinnou tečkou (*.csv)");
 constexpr int kGraphDays = 7;
 
 } // namespace
@@ -23,7 +27,7 @@ History::History(QWidget *window) : QObject(window), m_window(window), m_store(s
     m_exportDialog = named(new QFileDialog(window, QStringLiteral("Uložit historii jako CSV")), "historyExportDialog");
     m_exportDialog->setOption(QFileDialog::DontUseNativeDialog);
     m_exportDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_exportDialog->setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Všechny soubory (*)")});
+    m_exportDialog->setNameFilters({kCzechSpreadsheetFilter, kCommaFilter, QStringLiteral("Všechny soubory (*)")});
     m_exportDialog->setDefaultSuffix(QStringLiteral("csv"));
 }
 
@@ -80,5 +84,7 @@ void History::exportCsv()
     disconnect(choice);
     if (chosen.isEmpty())
         return;
-    writeHistoryCsv(chosen, shown.isEmpty() ? QList<Reading>() : m_store->readings(shown));
+    const CsvForm form =
+        m_exportDialog->selectedNameFilter() == kCommaFilter ? CsvForm::Comma : CsvForm::CzechSpreadsheet;
+    writeHistoryCsv(chosen, shown.isEmpty() ? QList<Reading>() : m_store->readings(shown), form);
 }

@@ -6,11 +6,20 @@
 #include <QList>
 #include <QString>
 
-// Readings as UTF-8 CSV (RFC 4180): a header row, then one row per reading,
-// oldest first: local time in ISO 8601 with its offset, station, temperature,
-// wind direction, wind speed, cloudiness. Numbers have a decimal point; a
-// value the record did not give is an empty field.
-QByteArray historyCsv(const QList<Reading> &readings);
+// The two forms of the export. A spreadsheet set to Czech splits a CSV file
+// at semicolons and reads numbers with a decimal comma; most other programs
+// expect commas and decimal points (RFC 4180).
+enum class CsvForm {
+    CzechSpreadsheet,
+    Comma,
+};
+
+// Readings as UTF-8 CSV: a header row, then one row per reading, oldest
+// first: local time in ISO 8601 with its offset, station, temperature, wind
+// direction, wind speed, cloudiness. A value the record did not give is an
+// empty field. The Czech form starts with a byte order mark, by which
+// spreadsheets know the file is UTF-8.
+QByteArray historyCsv(const QList<Reading> &readings, CsvForm form);
 
 // Writes the file whole or leaves it as it was; throws platform::Error saying why.
-void writeHistoryCsv(const QString &path, const QList<Reading> &readings);
+void writeHistoryCsv(const QString &path, const QList<Reading> &readings, CsvForm form);

@@ -56,7 +56,7 @@ void drawNoReading(QPainter &painter, const QRect &bounds)
     painter.drawLine(QPointF(bounds.right() - 6, y), QPointF(bounds.right() - 2, y));
 }
 
-void drawThermometer(QPainter &painter, const QRect &bounds, int level)
+void drawThermometer(QPainter &painter, const QRect &bounds, int level, const QColor &scale)
 {
     const QRectF tube(bounds.center().x() - 4.5, 3, 9, bounds.height() - 22);
     const QRectF bulb(bounds.center().x() - 9, bounds.height() - 22, 18, 18);
@@ -79,7 +79,7 @@ void drawThermometer(QPainter &painter, const QRect &bounds, int level)
         painter.drawRoundedRect(QRectF(tube.left() + 2.5, columnTop, tube.width() - 5, tube.bottom() - columnTop + 4),
                                 2, 2);
 
-    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    painter.setPen(QPen(scale, 1));
     for (int mark = 0; mark <= 8; ++mark) {
         const qreal y = tube.bottom() - (tube.height() - 4) * mark / 8.0;
         painter.drawLine(QPointF(tube.right() + 2, y), QPointF(tube.right() + (mark % 2 ? 4 : 7), y));
@@ -169,9 +169,11 @@ platform::ImageList makeMenuPictures()
     });
 }
 
-platform::ImageList makeThermometerPictures()
+platform::ImageList makeThermometerPictures(const QColor &scale)
 {
-    return platform::ImageList(QSize(33, 81), 9, drawThermometer);
+    return platform::ImageList(QSize(33, 81), 9, [scale](QPainter &painter, const QRect &bounds, int level) {
+        drawThermometer(painter, bounds, level, scale);
+    });
 }
 
 QIcon temperatureIcon(int celsius, Freshness freshness)

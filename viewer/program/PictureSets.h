@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "platform/ImageList.h"
 
 // The program's own artwork.
@@ -14,8 +16,9 @@ platform::ImageList makeWarmTrayPictures(Freshness freshness = Freshness::Curren
 platform::ImageList makeFrostTrayPictures(Freshness freshness = Freshness::Current);
 // Menu pictures, 16 x 16: 0 settings, 1 exit, 2 contents, 3 index, 4 portal.
 platform::ImageList makeMenuPictures();
-// Thermometer pictures, 33 x 81, 0 an empty column up to 8 a full one.
-platform::ImageList makeThermometerPictures();
+// Thermometer pictures, 33 x 81, 0 an empty column up to 8 a full one; the
+// scale beside the tube in the given colour (dark grey on white as designed).
+platform::ImageList makeThermometerPictures(const QColor &scale = QColor(0x60, 0x60, 0x60));
 
 // A tray picture of any temperature, for readings outside the two tray sets.
 QIcon temperatureIcon(int celsius, Freshness freshness = Freshness::Current);

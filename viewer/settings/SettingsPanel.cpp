@@ -5,6 +5,7 @@
 #include "viewer/settings/Settings.h"
 #include "viewer/window/Fonts.h"
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/NumberEdit.h"
 #include "viewer/window/TextFit.h"
 
 #include "platform/AutostartEntry.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -62,7 +64,7 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
 
     m_compactGroup = groupBox(client, "compactGroup", QStringLiteral(" TinyOvzdušák "), QRect(192, 179, 249, 84));
     m_opacityLabel = label(m_compactGroup, "opacityLabel", QStringLiteral("Průhlednost"), 8, 20);
-    m_opacityEdit = edit(m_compactGroup, "opacityEdit", QStringLiteral("175"), QRect(72, 16, 33, 21));
+    m_opacityEdit = numberEdit(m_compactGroup, "opacityEdit", QStringLiteral("175"), QRect(72, 16, 33, 21));
     m_opacityArrows = upDown(m_compactGroup, "opacityArrows", m_opacityEdit, 255, QPoint(105, 16));
     m_opaqueOnHoverCheck =
         checkBox(m_compactGroup, "opaqueOnHoverCheck", QStringLiteral("Při přejezdu myši přes okno zviditelnit"),
@@ -84,6 +86,13 @@ SettingsPanel::SettingsPanel(QWidget *client) : QObject(client), m_client(client
     m_saveButton->setGeometry(148, 300, 75, 25);
     m_closeButton = named(new QPushButton(QStringLiteral("Zavřít"), client), "closeSettingsButton");
     m_closeButton->setGeometry(228, 300, 75, 25);
+    // Beside the buttons: what "Uložit" did, until the panel is shown again.
+    m_savedNote = label(client, "savedNote", QString(), 308, 306);
+    m_savedNote->hide();
+    // Esc closes the panel as "Zavřít" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), client);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &SettingsPanel::closeRequested);
 
     // Check boxes may take their group's whole width, but no more: the groups
     // stand side by side.
@@ -167,10 +176,14 @@ void SettingsPanel::save()
 {
     platform::ProfileFile file = platform::settingsFile();
     writeSettings(*m_client, file);
+    fitText(m_savedNote, QStringLiteral("Nastavení uloženo."), m_client->width() - 8);
+    m_savedNote->setToolTip(platform::settingsFilePath());
+    m_savedNote->show();
 }
 
 void SettingsPanel::showAutostartEntry()
 {
+    m_savedNote->hide();
     m_autostartCheck->setChecked(platform::AutostartEntry(kDesktopId).exists());
 }
 

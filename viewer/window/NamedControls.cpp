@@ -1,4 +1,5 @@
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/NumberEdit.h"
 
 #include "platform/UpDown.h"
 
@@ -27,6 +28,13 @@ QGroupBox *groupBox(QWidget *parent, const char *name, const QString &caption, Q
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text, QRect place)
 {
     auto *result = named(new QLineEdit(text, parent), name);
+    result->setGeometry(place);
+    return result;
+}
+
+NumberEdit *numberEdit(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *result = named(new NumberEdit(text, parent), name);
     result->setGeometry(place);
     return result;
 }

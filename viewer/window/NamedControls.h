@@ -7,6 +7,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class NumberEdit;
 class QObject;
 class QToolButton;
 class QWidget;
@@ -29,6 +30,8 @@ Object *named(Object *object, const char *name)
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y);
 QGroupBox *groupBox(QWidget *parent, const char *name, const QString &caption, QRect place);
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text, QRect place);
+// An edit for a whole number: see NumberEdit.
+NumberEdit *numberEdit(QWidget *parent, const char *name, const QString &text, QRect place);
 platform::UpDown *upDown(QWidget *parent, const char *name, QLineEdit *associate, int maximum, QPoint at);
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, QRect place, bool ticked);
 QToolButton *flatButton(QWidget *parent, const char *name, const QString &text, QRect place);

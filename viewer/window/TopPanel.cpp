@@ -2,6 +2,7 @@
 
 #include "viewer/window/Fonts.h"
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/NumberEdit.h"
 #include "viewer/window/TextFit.h"
 
 #include "platform/ElidingComboBox.h"
@@ -22,19 +23,19 @@ TopPanel::TopPanel(QWidget *parent) : QFrame(parent)
         groupBox(this, "updateIntervalsGroup", QStringLiteral(" Aktualizace "), QRect(3, 0, 126, 84));
     m_updateIntervalLabel = label(m_updateIntervalsGroup, "updateIntervalLabel", QStringLiteral("Ovzdušák"), 5, 16);
     m_updateIntervalEdit =
-        edit(m_updateIntervalsGroup, "updateIntervalEdit", QStringLiteral("30"), QRect(59, 11, 25, 21));
+        numberEdit(m_updateIntervalsGroup, "updateIntervalEdit", QStringLiteral("30"), QRect(59, 11, 25, 21));
     m_updateIntervalArrows =
         upDown(m_updateIntervalsGroup, "updateIntervalArrows", m_updateIntervalEdit, 999, QPoint(84, 11));
     m_updateIntervalUnit = label(m_updateIntervalsGroup, "updateIntervalUnit", QStringLiteral("min"), 103, 15);
     m_forecastIntervalLabel = label(m_updateIntervalsGroup, "forecastIntervalLabel", QStringLiteral("Počasí"), 5, 39);
     m_forecastIntervalEdit =
-        edit(m_updateIntervalsGroup, "forecastIntervalEdit", QStringLiteral("30"), QRect(59, 34, 25, 21));
+        numberEdit(m_updateIntervalsGroup, "forecastIntervalEdit", QStringLiteral("30"), QRect(59, 34, 25, 21));
     m_forecastIntervalArrows =
         upDown(m_updateIntervalsGroup, "forecastIntervalArrows", m_forecastIntervalEdit, 100, QPoint(84, 34));
     m_forecastIntervalUnit = label(m_updateIntervalsGroup, "forecastIntervalUnit", QStringLiteral("min"), 103, 38);
     m_webcamIntervalLabel = label(m_updateIntervalsGroup, "webcamIntervalLabel", QStringLiteral("WebCam"), 5, 63);
     m_webcamIntervalEdit =
-        edit(m_updateIntervalsGroup, "webcamIntervalEdit", QStringLiteral("30"), QRect(59, 58, 25, 21));
+        numberEdit(m_updateIntervalsGroup, "webcamIntervalEdit", QStringLiteral("30"), QRect(59, 58, 25, 21));
     m_webcamIntervalArrows =
         upDown(m_updateIntervalsGroup, "webcamIntervalArrows", m_webcamIntervalEdit, 100, QPoint(84, 58));
     m_webcamIntervalUnit = label(m_updateIntervalsGroup, "webcamIntervalUnit", QStringLiteral("sec"), 102, 62);
@@ -56,8 +57,8 @@ TopPanel::TopPanel(QWidget *parent) : QFrame(parent)
     connect(m_pageRefreshButton, &QToolButton::clicked, this, &TopPanel::pageRefreshClicked);
     connect(m_stationCombo, &QComboBox::activated, this, &TopPanel::stationChosen);
     connect(m_pageCombo, &QComboBox::activated, this, &TopPanel::pageChosen);
-    connect(m_forecastIntervalEdit, &QLineEdit::textChanged, this, &TopPanel::refreshIntervalChanged);
-    connect(m_webcamIntervalEdit, &QLineEdit::textChanged, this, &TopPanel::refreshIntervalChanged);
+    connect(m_forecastIntervalEdit, &NumberEdit::numberChanged, this, &TopPanel::refreshIntervalChanged);
+    connect(m_webcamIntervalEdit, &NumberEdit::numberChanged, this, &TopPanel::refreshIntervalChanged);
 }
 
 QString TopPanel::updateInterval() const

@@ -5,7 +5,7 @@
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
+class NumberEdit;
 class QToolButton;
 
 namespace platform {
@@ -60,7 +60,7 @@ private:
     QLabel *m_updateIntervalLabel, *m_updateIntervalUnit;
     QLabel *m_forecastIntervalLabel, *m_forecastIntervalUnit;
     QLabel *m_webcamIntervalLabel, *m_webcamIntervalUnit;
-    QLineEdit *m_updateIntervalEdit, *m_forecastIntervalEdit, *m_webcamIntervalEdit;
+    NumberEdit *m_updateIntervalEdit, *m_forecastIntervalEdit, *m_webcamIntervalEdit;
     platform::UpDown *m_updateIntervalArrows, *m_forecastIntervalArrows, *m_webcamIntervalArrows;
     QGroupBox *m_sourcesGroup;
     platform::ElidingComboBox *m_stationCombo, *m_pageCombo;

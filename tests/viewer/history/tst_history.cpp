@@ -11,6 +11,7 @@
 #include "tests/support/WidgetTestMain.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,6 +31,7 @@ private slots:
     void cleanup();
 
     void graphShowsTheKeptRecordsAndFollowsThePageTimer();
+    void exportWritesTheStationsHistory_data();
     void exportWritesTheStationsHistory();
     void brokenHistoryNeverStopsTheDisplay();
 
@@ -114,8 +116,24 @@ void tst_History::graphShowsTheKeptRecordsAndFollowsThePageTimer()
     QVERIFY2(text.contains(QStringLiteral("nyní 7 °C")), qPrintable(text));
 }
 
+void tst_History::exportWritesTheStationsHistory_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("rows");
+    // The dialog's first filter is the one chosen unless the user picks another.
+    QTest::newRow("as offered: for a Czech spreadsheet")
+        << QString() << QStringList{QStringLiteral("\uFEFFčas;stanice;teplota (°C);směr větru (°);rychlost větru (m/s);oblačnost"),
+                                    QStringLiteral(";Kopec;-2;270;3;oblačno"), QStringLiteral(";Kopec;4,5;250;5,5;jasno")};
+    QTest::newRow("commas chosen")
+        << QStringLiteral("CSV s čárkami a desetinnou tečkou (*.csv)")
+        << QStringList{QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost"),
+                       QStringLiteral(",Kopec,-2,270,3,oblačno"), QStringLiteral(",Kopec,4.5,250,5.5,jasno")};
+}
+
 void tst_History::exportWritesTheStationsHistory()
 {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, rows);
     start();
     deliver(QStringLiteral("Údolí|90|1||mlha|0"));
     deliver(QStringLiteral("Kopec|270|3||oblačno|-2"));
@@ -126,6 +144,13 @@ void tst_History::exportWritesTheStationsHistory()
     QString proposed;
     DialogAnswerer answerer(dialog, [&](QDialog *) {
         proposed = dialog->selectedFiles().value(0);
+        if (!filter.isEmpty()) {
+            auto *filters = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            if (!filters || filters->findText(filter) < 0)
+                return false;
+            filters->setCurrentIndex(filters->findText(filter));
+            emit filters->activated(filters->currentIndex());
+        }
         return typeFileNameAndPressEnter(dialog, target);
     });
     control<QAction>(m_window, "exportHistoryAction")->trigger();
@@ -134,11 +159,14 @@ void tst_History::exportWritesTheStationsHistory()
     QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("historie Kopec.csv"));
     QFile csv(target);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    const QStringList rows = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost"));
-    QVERIFY2(rows[1].endsWith(QStringLiteral(",Kopec,-2,270,3,oblačno")), qPrintable(rows[1]));
-    QVERIFY2(rows[2].endsWith(QStringLiteral(",Kopec,4.5,250,5.5,jasno")), qPrintable(rows[2]));
+    // Read as bytes: decoding would drop a byte order mark.
+    const QByteArray bytes = csv.readAll();
+    const QStringList written = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), rows[0].startsWith(QChar(0xFEFF)));
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(written[0], rows[0].mid(rows[0].startsWith(QChar(0xFEFF)) ? 1 : 0));
+    QVERIFY2(written[1].endsWith(rows[1]), qPrintable(written[1]));
+    QVERIFY2(written[2].endsWith(rows[2]), qPrintable(written[2]));
 }
 
 void tst_History::brokenHistoryNeverStopsTheDisplay()

@@ -27,38 +27,54 @@ void tst_HistoryCsv::rows_data()
 {
     const QDateTime winter(QDate(2026, 12, 16), QTime(5, 0), Qt::UTC);
     const QDateTime summer(QDate(2026, 7, 1), QTime(5, 0), Qt::UTC);
+    QTest::addColumn<CsvForm>("form");
     QTest::addColumn<Reading>("reading");
     QTest::addColumn<QString>("row");
+    const CsvForm czech = CsvForm::CzechSpreadsheet;
+    const CsvForm comma = CsvForm::Comma;
     QTest::newRow("every value, local winter time")
-        << Reading{winter, QStringLiteral("Kopec"), -3.5, 270, 4.2, QStringLiteral("polojasno")}
+        << comma << Reading{winter, QStringLiteral("Kopec"), -3.5, 270, 4.2, QStringLiteral("polojasno")}
         << "2026-12-16T06:00:00+01:00,Kopec,-3.5,270,4.2,polojasno";
-    QTest::newRow("summer time") << Reading{summer, QStringLiteral("Údolí"), 21, 90, 0, QStringLiteral("jasno")}
+    QTest::newRow("summer time") << comma
+                                 << Reading{summer, QStringLiteral("Údolí"), 21, 90, 0, QStringLiteral("jasno")}
                                  << "2026-07-01T07:00:00+02:00,Údolí,21,90,0,jasno";
     QTest::newRow("values the record did not give")
-        << Reading{winter, QStringLiteral("Kopec"), std::nullopt, std::nullopt, std::nullopt, {}}
+        << comma << Reading{winter, QStringLiteral("Kopec"), std::nullopt, std::nullopt, std::nullopt, {}}
         << "2026-12-16T06:00:00+01:00,Kopec,,,,";
     QTest::newRow("commas and quotes are quoted")
-        << Reading{winter, QStringLiteral("Brno, \"Kraví hora\""), 1, 0, 1, QStringLiteral("déšť\nsníh")}
+        << comma << Reading{winter, QStringLiteral("Brno, \"Kraví hora\""), 1, 0, 1, QStringLiteral("déšť\nsníh")}
         << "2026-12-16T06:00:00+01:00,\"Brno, \"\"Kraví hora\"\"\",1,0,1,\"déšť\nsníh\"";
     QTest::newRow("a text a spreadsheet would run")
-        << Reading{winter, QStringLiteral("=HYPERLINK(\"x\")"), 1, 0, 1, QStringLiteral("@jasno")}
+        << comma << Reading{winter, QStringLiteral("=HYPERLINK(\"x\")"), 1, 0, 1, QStringLiteral("@jasno")}
         << "2026-12-16T06:00:00+01:00,\"'=HYPERLINK(\"\"x\"\")\",1,0,1,'@jasno";
+    QTest::newRow("Czech: semicolons and decimal commas")
+        << czech << Reading{winter, QStringLiteral("Kopec"), -3.5, 270, 4.2, QStringLiteral("polojasno")}
+        << "2026-12-16T06:00:00+01:00;Kopec;-3,5;270;4,2;polojasno";
+    QTest::newRow("Czech: a comma in a text needs no quotes, a semicolon does")
+        << czech << Reading{summer, QStringLiteral("Brno, Kraví hora"), 21, 90, 0, QStringLiteral("jasno; větrno")}
+        << "2026-07-01T07:00:00+02:00;Brno, Kraví hora;21;90;0;\"jasno; větrno\"";
+    QTest::newRow("Czech: values the record did not give")
+        << czech << Reading{winter, QStringLiteral("Kopec"), std::nullopt, std::nullopt, std::nullopt, {}}
+        << "2026-12-16T06:00:00+01:00;Kopec;;;;";
 }
 
 void tst_HistoryCsv::rows()
 {
+    QFETCH(CsvForm, form);
     QFETCH(Reading, reading);
     QFETCH(QString, row);
-    const QString header = QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost\r\n");
-    QCOMPARE(QString::fromUtf8(historyCsv({reading})), header + row + QStringLiteral("\r\n"));
+    QString header = QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost\r\n");
+    // A spreadsheet knows UTF-8 by its byte order mark.
+    if (form == CsvForm::CzechSpreadsheet)
+        header = QChar(0xFEFF) + header.replace(u',', u';');
+    QCOMPARE(historyCsv({reading}, form), (header + row + QStringLiteral("\r\n")).toUtf8());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("historie.csv"));
-    writeHistoryCsv(path, {reading, reading});
+    writeHistoryCsv(path, {reading, reading}, form);
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(written.readAll()),
-             header + row + QStringLiteral("\r\n") + row + QStringLiteral("\r\n"));
+    QCOMPARE(written.readAll(), (header + row + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toUtf8());
 }
 
 void tst_HistoryCsv::unwritableFileSaysWhy()
@@ -66,7 +82,7 @@ void tst_HistoryCsv::unwritableFileSaysWhy()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chybí/historie.csv"));
     try {
-        writeHistoryCsv(path, {});
+        writeHistoryCsv(path, {}, CsvForm::CzechSpreadsheet);
         QFAIL("A file in a missing folder was written");
     } catch (const platform::Error &error) {
         QVERIFY2(error.message().startsWith(QStringLiteral("Historii nelze uložit do %1: ").arg(path)),

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -55,6 +56,7 @@ private slots:
     void unreadFileGivesTheDefaultsAndSaysSo();
     void unreadStationListIsToldInsteadOfAnUpdate();
     void panelShowsAndHides();
+    void saveSaysSo();
     void browseButtonPicksTheDownloader();
     void browseDialogLists_data();
     void browseDialogLists();
@@ -310,6 +312,33 @@ void tst_Settings::panelShowsAndHides()
     QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), aligned);
     QCOMPARE(control<QLineEdit>(window, "updateIntervalEdit")->text(), QStringLiteral("5"));
     QVERIFY(!QFile::exists(platform::settingsFilePath()));
+
+    // Esc closes it too, from whichever control has the keyboard.
+    control<QAction>(window, "settingsAction")->trigger();
+    QLineEdit *path = control<QLineEdit>(window, "downloaderPathEdit");
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    path->setFocus();
+    QTest::keyClick(path, Qt::Key_Escape);
+    QCOMPARE(control<platform::WebBrowser>(window, "webView")->geometry(), aligned);
+}
+
+// "Uložit" says that it saved, where the user clicked, until the panel is shown again.
+void tst_Settings::saveSaysSo()
+{
+    MainWindow *window = start();
+    control<QAction>(window, "settingsAction")->trigger();
+    QLabel *note = control<QLabel>(window, "savedNote");
+    QVERIFY(!note->isVisible());
+    control<QPushButton>(window, "saveButton")->click();
+    QVERIFY(QFile::exists(platform::settingsFilePath()));
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Nastavení uloženo."));
+    QCOMPARE(note->toolTip(), platform::settingsFilePath());
+    QVERIFY(!note->geometry().intersects(control<QPushButton>(window, "closeSettingsButton")->geometry()));
+    control<QAction>(window, "settingsAction")->trigger();
+    control<QAction>(window, "settingsAction")->trigger();
+    QVERIFY(!note->isVisible());
 }
 
 // The entry starts this very program, minimised, in the folder it runs in now.

@@ -11,6 +11,8 @@ class tst_NoDisplay : public QObject
 private slots:
     void endsWithACzechMessage_data();
     void endsWithACzechMessage();
+    void commandLineAnsweredWithoutDisplay_data();
+    void commandLineAnsweredWithoutDisplay();
 };
 
 void tst_NoDisplay::endsWithACzechMessage_data()
@@ -60,6 +62,48 @@ void tst_NoDisplay::endsWithACzechMessage()
     QVERIFY2(errors.contains(named), qPrintable(errors));
     QVERIFY2(!errors.contains(QStringLiteral("Reinstalling")), qPrintable(errors));
     QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+void tst_NoDisplay::commandLineAnsweredWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("--help") << QStringLiteral("--help") << 0
+                            << QStringLiteral("Použití: ovzdusak2 [--minimized]\n\nOvzdušák2: ") << QString();
+    QTest::newRow("-h") << QStringLiteral("-h") << 0 << QStringLiteral("Použití: ovzdusak2 [--minimized]\n\nOvzdušák2: ")
+                        << QString();
+    QTest::newRow("an option it does not know")
+        << QStringLiteral("--minimised") << 1 << QString()
+        << QStringLiteral("Ovzdušák2: neznámý přepínač „--minimised“; přepínače vypíše ovzdusak2 --help.\n");
+}
+
+// In Czech alone: no line of Qt's own, no word from the graphics stack.
+void tst_NoDisplay::commandLineAnsweredWithoutDisplay()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QTemporaryDir folder;
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(TEST_BIN_DIR "/ovzdusak2"), {argument});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(printed.startsWith(output), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("Usage")) && !printed.contains(QStringLiteral("Displays")),
+             qPrintable(printed));
+    if (!output.isEmpty())
+        QVERIFY2(printed.contains(QStringLiteral("--minimized")), qPrintable(printed));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
 }
 
 QTEST_GUILESS_MAIN(tst_NoDisplay)
