@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
 // Pictures compare by their pixels at the size the program shows them.
 inline QImage pixelsOf(const QPixmap &pixmap)
@@ -65,4 +67,10 @@ inline QColor inkColour(const QImage &picture, const QColor &background)
         }
     }
     return ink;
+}
+
+// What the screen shows of a window: the page may be drawn by another process.
+inline QImage shownOnScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
 }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QPalette>
 #include <QSignalSpy>
-#include <QWebEngineView>
 #include <memory>
 
 namespace {
@@ -108,7 +107,7 @@ QString tst_ForecastPage::pageText() const
 {
     // Shared with the callback, which may come after a wait has given up.
     auto text = std::make_shared<std::optional<QString>>();
-    m_browser->findChild<QWebEngineView *>()->page()->toPlainText([text](const QString &plain) { *text = plain; });
+    m_browser->readPageText([text](const QString &plain) { *text = plain; });
     return QTest::qWaitFor([text] { return text->has_value(); }, 10000) ? **text : QStringLiteral("(no text came)");
 }
 
@@ -174,10 +173,9 @@ void tst_ForecastPage::drawnInTheSchemesColours()
 
     show(QStringLiteral("Brno"), kBrno, forecastTemplateAt(m_server->port()), palette);
     QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QStringLiteral("nejvyšší")), 20000);
-    QWebEngineView *view = m_browser->findChild<QWebEngineView *>();
     // The chart's line of the highest and of the lowest temperatures.
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(view->grab().toImage(), colours.temperature) > 200, 10000);
-    const QImage shot = view->grab().toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shownOnScreen(m_browser.get()), colours.temperature) > 200, 10000);
+    const QImage shot = shownOnScreen(m_browser.get());
     QVERIFY(pixelsNear(shot, colours.minimum) > 200);
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
 }

@@ -45,12 +45,6 @@ QString firstChart(const QByteArray &page)
     return text.mid(start, text.indexOf(QStringLiteral("</svg>"), start) - start);
 }
 
-// What the screen shows of a window: the page may be drawn by another process.
-QImage shownOnScreen(QWidget *window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage();
-}
-
 } // namespace
 
 // The page is checked as drawn, then shown in the real web view.
