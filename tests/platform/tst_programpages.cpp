@@ -82,7 +82,8 @@ QString tst_ProgramPages::textAfterLoading(const QString &address)
         [&] {
             auto answered = std::make_shared<bool>(false);
             m_browser->readPageText([text, answered](const QString &shown) {
-                *text = shown.trimmed();
+                // The report comes first; a frame's page, shown below it, may follow.
+                *text = shown.trimmed().section(u'\n', 0, 0);
                 *answered = true;
             });
             QTest::qWaitFor([answered] { return *answered; }, 5000);

@@ -501,15 +501,25 @@ void tst_DemoStation::thermometerListNamesServedStations()
     bool readable = false;
     const QList<ListEntry> entries = readList(QStringLiteral("tpl.ini"), &readable);
     QVERIFY(readable);
-    QVERIFY(entries.size() >= 3);
 
+    // The real sources come first, as short forms; the demo station's records last.
+    int served = 0;
     for (const ListEntry &entry : entries) {
+        if (!entry.parameters.startsWith(kShippedOrigin)) {
+            QVERIFY2(served == 0, qPrintable(entry.parameters));
+            QVERIFY2(entry.parameters.startsWith(QStringLiteral("metar:"))
+                         || entry.parameters.startsWith(QStringLiteral("poloha:")),
+                     qPrintable(entry.parameters));
+            continue;
+        }
+        ++served;
         QVERIFY2(entry.parameters.startsWith(kShippedOrigin + QStringLiteral("zaznam/")), qPrintable(entry.parameters));
         const Answer answer = get(local(entry.parameters));
         QCOMPARE(answer.status, 200);
         // The list shows the name the station itself sends.
         QCOMPARE(QString::fromUtf8(answer.body).section(u'|', 0, 0), entry.name);
     }
+    QVERIFY(served >= 3);
 }
 
 void tst_DemoStation::pageListNamesServedPages()
@@ -521,6 +531,9 @@ void tst_DemoStation::pageListNamesServedPages()
 
     int webcams = 0;
     for (const ListEntry &entry : entries) {
+        // The program's own pages are drawn by the program, not served.
+        if (entry.parameters.startsWith(QStringLiteral("ovzdusak2:")))
+            continue;
         QVERIFY2(entry.parameters.startsWith(kShippedOrigin), qPrintable(entry.parameters));
         const Answer answer = get(local(entry.parameters));
         QCOMPARE(answer.status, 200);
