@@ -1,10 +1,10 @@
 #include "downloader/AnswerCache.h"
 
+#include "downloader/WeatherConversion.h"
+
 #include "core/files/AtomicFile.h"
 #include "core/files/RegularFile.h"
 #include "core/http/Address.h"
-#include "core/weather/BodyKind.h"
-#include "core/weather/Politeness.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,10 +17,14 @@ namespace {
 // none is written to disk, then the Content-Type and the body.
 constexpr std::string_view kMagic = "ZDK answer 1\n";
 
+// Without the weather module no answer is kept, nor served.
 std::chrono::seconds intervalOf(std::string_view body, std::string_view contentType)
 {
-    const core::weather::BodyKind kind = core::weather::recogniseBody(body, contentType).kind;
-    return core::weather::politenessFor(kind).shortestInterval;
+    try {
+        return shortestInterval(body, contentType);
+    } catch (const WeatherModuleMissing &) {
+        return std::chrono::seconds(0);
+    }
 }
 
 // 64-bit FNV-1a: short, and the same in every run.

@@ -4,6 +4,7 @@
 #include "downloader/Fetch.h"
 #include "downloader/Messages.h"
 #include "downloader/Output.h"
+#include "downloader/WeatherConversion.h"
 
 #include "core/desktop/Clipboard.h"
 #include "core/files/WholeFile.h"
@@ -11,7 +12,6 @@
 #include "core/layout/ProgramLayout.h"
 #include "core/text/TextCodec.h"
 #include "core/text/Unicode.h"
-#include "core/weather/Conversion.h"
 #include "core/weather/ShortForms.h"
 #include "core/windowfinder/WindowFinder.h"
 
@@ -136,8 +136,12 @@ std::optional<core::HttpResponse> DownloadRun::answer(const std::string &address
 ExitStatus DownloadRun::deliver(const core::HttpResponse &response, const std::string &address)
 {
     const std::string_view bytes = bodyUpToFirstZero(response.body);
-    const core::weather::Conversion conversion =
-        core::weather::convertBody(bytes, response.contentType, {m_caller.stationName, address});
+    Converted conversion;
+    try {
+        conversion = convertAnswer(bytes, response.contentType, m_caller.stationName, address);
+    } catch (const WeatherModuleMissing &error) {
+        return fail(messages::weatherModuleMissing(error.what()));
+    }
     // A `|` record as it came, and any answer that is no weather as it came:
     // the user asked for those bytes. Else the record made from the answer.
     const bool asItCame = !conversion.record || conversion.kind == core::weather::BodyKind::WeatherRecord;

@@ -24,4 +24,7 @@ enum class ExitStatus : int {
     // The answer holds no weather a window can show (an HTML page, binary
     // data, a document of another kind), so it was not handed to the window.
     NotWeather = 7,
+    // A part of zdk is missing: zdk-weather.so, which reads the weather
+    // sources' documents, cannot be loaded.
+    PartMissing = 8,
 };

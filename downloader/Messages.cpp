@@ -293,6 +293,14 @@ Failure notWeather(const std::string &address, const std::string &refusal, const
             kind};
 }
 
+Failure weatherModuleMissing(const std::string &cause)
+{
+    return {ExitStatus::PartMissing,
+            "Odpověď nelze převést na záznam: chybí část ZDK, zdk-weather.so, nebo ji nelze načíst. "
+            "Přeinstalujte program, nebo ji zkopírujte vedle zdk.",
+            cause};
+}
+
 Failure recipientInvalid(const std::string &value)
 {
     return {ExitStatus::DeliveryFailed,

@@ -48,6 +48,8 @@ Failure shortFormRefused(const std::string &shortForm, const std::string &proble
 Failure tooManyRequests(const std::string &address);
 // The answer holds no weather for the window; refusal says what came instead.
 Failure notWeather(const std::string &address, const std::string &refusal, const std::string &kind);
+// zdk-weather.so cannot be loaded.
+Failure weatherModuleMissing(const std::string &cause);
 // OVZDUSAK2_RECIPIENT names no bus name.
 Failure recipientInvalid(const std::string &value);
 // The program named by OVZDUSAK2_RECIPIENT is not on the bus, or offers no control with the text.

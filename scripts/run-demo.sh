@@ -13,7 +13,7 @@ build=${BUILD_DIR:-$root/build}
 bin=$build/bin
 folder=$build/demo
 mkdir -p "$folder"
-cp -f "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-box" "$folder/"
+cp -f "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"

@@ -76,6 +76,8 @@ private slots:
     void recipientAloneTakesTheRecord_data();
     void recipientAloneTakesTheRecord();
     void noWindowForRecipientNone();
+    void weatherModuleOnlyForSources_data();
+    void weatherModuleOnlyForSources();
 
 private:
     // Replaces the box program beside the copy with one that notes the box
@@ -649,6 +651,50 @@ void tst_ZdkSources::noWindowForRecipientNone()
     QVERIFY(control.finished);
     QCOMPARE(control.exitCode, int(ExitStatus::Done));
     QCOMPARE(receiver.received(), QStringList{QString::fromUtf8("Brno-Tuřany" + kTurany)});
+}
+
+void tst_ZdkSources::weatherModuleOnlyForSources_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("a | record passes without it") << fixture(QStringLiteral("record.txt")) << int(ExitStatus::Done);
+    QTest::newRow("a METAR file needs it") << fixture(QStringLiteral("LKTB.TXT")) << int(ExitStatus::PartMissing);
+}
+
+// A copy of zdk without zdk-weather.so beside it: a record still passes (the
+// module is not loaded for it), a source's document is refused with a
+// message that names the missing part.
+void tst_ZdkSources::weatherModuleOnlyForSources()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+
+    ZdkCopy bare;
+    QVERIFY(bare.isValid());
+    QVERIFY(QFile::remove(bare.filePath(QStringLiteral("zdk-weather.so"))));
+    QVERIFY(bare.writeSettings({}));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/pocasi"), 200, body);
+    const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
+
+    const ZdkRun run = runZdk(bare, {server.url(QStringLiteral("/pocasi")), "W", path},
+                              runEnvironment(dir.filePath(QStringLiteral("cache"))));
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == status, run.err.constData());
+    if (status == int(ExitStatus::Done)) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(fileBytes(path), body);
+        return;
+    }
+    QCOMPARE(firstLine(run.err), QStringLiteral("ZDK: Odpověď nelze převést na záznam: chybí část ZDK, zdk-weather.so, "
+                                                "nebo ji nelze načíst. Přeinstalujte program, nebo ji zkopírujte "
+                                                "vedle zdk."));
+    QVERIFY2(run.err.contains("podrobnosti: ") && run.err.contains("zdk-weather.so"), run.err.constData());
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(tst_ZdkSources)
