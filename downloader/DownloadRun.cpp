@@ -88,14 +88,11 @@ ExitStatus DownloadRun::run()
 std::optional<std::string> DownloadRun::realAddress()
 {
     core::weather::AddressTemplates templates;
-    for (const auto &[key, value] : m_settings.addresses) {
-        if (templates.set(key, value))
-            continue;
-        for (const AddressKey &known : kAddressKeys) {
-            if (key == known.key)
-                m_failed = fail(messages::addressSettingRefused(m_settingsPath, key, known.marks));
+    for (const AddressSetting &setting : m_settings.addresses) {
+        if (!templates.set(setting.key->key, setting.value)) {
+            m_failed = fail(messages::addressSettingRefused(m_settingsPath, setting.key->key, setting.key->marks));
+            return std::nullopt;
         }
-        return std::nullopt;
     }
     const std::string given = m_parameters.address();
     const auto expansion = core::weather::expandShortForm(given, templates, utcToday());

@@ -45,7 +45,7 @@ ZdkSettings readZdkSettings(const std::string &path)
     for (const AddressKey &address : kAddressKeys) {
         std::string value = file.readString(section, address.key, "");
         if (!value.empty())
-            settings.addresses.emplace_back(address.key, std::move(value));
+            settings.addresses.push_back({&address, std::move(value)});
     }
     return settings;
 }

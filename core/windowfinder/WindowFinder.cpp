@@ -194,39 +194,29 @@ WindowSearch searchPublishers(sd_bus *bus, const Deadline &deadline, const std::
     std::stable_sort(ordered.begin(), ordered.end(), [](const Match *a, const Match *b) {
         return a->window.activatedNs > b->window.activatedNs;
     });
+    // The caption chose the windows: the first of them is the target window.
+    // Of one publisher's windows, the first that offers the control is; or,
+    // when none does, one that has not said which it offers may.
+    const Match *chosen = ordered.front();
     if (anyWindowWithChild) {
-        for (const Match *match : ordered) {
-            if (const auto target = targetIn(*match)) {
-                search.windowFound = true;
-                search.caption = match->window.caption;
-                search.target = target;
-                return search;
-            }
-        }
-    }
-    const Match &match = *ordered.front();
-    if (anyWindowWithChild) {
-        // No window offers the control: one that did not say which it offers may.
-        const auto silent = std::find_if(ordered.begin(), ordered.end(),
-                                         [](const Match *m) { return !m->controlsAnswered; });
-        if (silent == ordered.end())
+        auto found = std::find_if(ordered.begin(), ordered.end(),
+                                  [&](const Match *match) { return targetIn(*match).has_value(); });
+        if (found == ordered.end())
+            found = std::find_if(ordered.begin(), ordered.end(),
+                                 [](const Match *match) { return !match->controlsAnswered; });
+        if (found == ordered.end())
             return search;
-        search.windowFound = true;
-        search.caption = (*silent)->window.caption;
-        search.gap = WindowSearch::Gap::WindowSilent;
-        search.cause = (*silent)->service + " did not list the controls of window "
-            + std::to_string((*silent)->window.id) + " in time";
-        return search;
+        chosen = *found;
     }
     search.windowFound = true;
-    search.caption = match.window.caption;
-    if (!match.controlsAnswered) {
+    search.caption = chosen->window.caption;
+    if (!chosen->controlsAnswered) {
         search.gap = WindowSearch::Gap::WindowSilent;
-        search.cause = match.service + " did not list the controls of window " + std::to_string(match.window.id)
+        search.cause = chosen->service + " did not list the controls of window " + std::to_string(chosen->window.id)
             + " in time";
         return search;
     }
-    search.target = targetIn(match);
+    search.target = targetIn(*chosen);
     return search;
 }
 
