@@ -7,8 +7,8 @@
 //     graph READ_MS DRAW_MS ROWS        the 7-day graph from 2,000 readings
 //                                       (reading them back, drawing the page)
 //     year ROWS BYTES                   a reading every 10 minutes for a year
-#include "viewer/HistoryGraph.h"
-#include "viewer/HistoryStore.h"
+#include "viewer/history/HistoryGraph.h"
+#include "viewer/history/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,21 +2,48 @@
 # Runs every benchmark on a private X server and session bus against the demo
 # station, with a window manager and a StatusNotifierItem tray host as on a
 # desktop, and writes the figures to docs/performance.md.
+#
+# Side by side in the same run: the program as built from the branch main (or
+# the commit in OVZ_BENCH_BASELINE), built once into build/baseline, and a
+# tray weather program from Debian that a user might pick instead (meteo-qt).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+baseline_ref=${OVZ_BENCH_BASELINE:-main}
 
 if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
     "$root/scripts/setup.sh"
     missing=()
-    for tool in python3 curl xdotool openbox; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in python3 curl xdotool openbox meteo-qt; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+    # The program as it is on the baseline, built once per commit (or one
+    # built already, named by OVZ_BENCH_BASELINE_PROGRAM).
+    commit=$(git -C "$root" rev-parse "$baseline_ref")
+    baseline=$build/baseline
+    if [ -n "${OVZ_BENCH_BASELINE_PROGRAM:-}" ]; then
+        mkdir -p "$baseline/build/bin"
+        cp "$OVZ_BENCH_BASELINE_PROGRAM" "$baseline/build/bin/ovzdusak2"
+        echo "$commit" >"$baseline/commit"
+    elif [ "$(cat "$baseline/commit" 2>/dev/null)" != "$commit" ]; then
+        rm -rf "$baseline"
+        mkdir -p "$baseline/source"
+        git -C "$root" archive "$commit" | tar -x -C "$baseline/source"
+        launcher=()
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S "$baseline/source" -B "$baseline/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON \
+            "${launcher[@]}" >/dev/null
+        cmake --build "$baseline/build" -j"$(nproc)" --target ovzdusak2 >/dev/null
+        echo "$commit" >"$baseline/commit"
+    fi
+    export OVZ_BENCH_BASELINE_NAME="$baseline_ref ($(git -C "$root" rev-parse --short "$commit"))"
+    [ -z "${OVZ_BENCH_BASELINE_PROGRAM:-}" ] ||
+        OVZ_BENCH_BASELINE_NAME="$baseline_ref as built in $OVZ_BENCH_BASELINE_PROGRAM"
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     trap 'rm -rf "$runtime"' EXIT
@@ -27,6 +54,7 @@ if [ -z "${OVZ_BENCH_INSIDE:-}" ]; then
 fi
 
 bin=$build/bin
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
@@ -44,11 +72,19 @@ until grep -q ready "$work/tray-host.log"; do sleep 0.1; done
 record=http://127.0.0.1:$port/zaznam/kohoutovice
 until curl -sf -o /dev/null "$record"; do sleep 0.1; done
 
-# A program folder: the program, the downloader, the lists and the settings.
+# A program folder: the program with its page view, the downloader, the lists
+# and the settings. The baseline's program (folders named baseline…) has its
+# page view inside.
+baseline_bin=$build/baseline/build/bin
 folder() {
     local dir=$work/$1
     mkdir -p "$dir/Data"
-    cp "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-weather.so" "$bin/zdk.ini" "$dir/"
+    if [[ $1 == baseline* ]]; then
+        cp "$baseline_bin/ovzdusak2" "$dir/"
+    else
+        cp "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$dir/"
+    fi
+    cp "$bin/zdk" "$bin/zdk-weather.so" "$bin/zdk.ini" "$dir/"
     printf '[Main]\n1N=Brno-Kohoutovice\n1C=%s\n' "$record" >"$dir/Data/tpl.ini"
     printf '[Main]\n1N=Předpověď\n1C=http://127.0.0.1:%s/predpoved\n' "$port" >"$dir/Data/pwc.ini"
     printf '[ZiskDat]\nZDK=/bin/true\n[Obecne]\nStartOvz=0\n%s\n' "${2:-}" >"$dir/ovzdusak2.ini"
@@ -58,19 +94,29 @@ folder() {
 # zdk and curl in turn, so that both meet the same load: medians and the median ratio of the pairs.
 in_turn() { python3 "$root/bench/pairs.py" 40 5 "$1" "$2"; }
 
-# Every process of the program: the program and the web engine's helpers.
+# Every process of the program: the program, its page helper and the web
+# engine's processes.
 tree() {
     local pid=$1
     echo "$pid"
     for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
 }
 cpu_ticks() { local total=0; for p in $(tree "$1"); do set -- $(cut -d')' -f2 /proc/"$p"/stat 2>/dev/null) ; total=$((total + ${12:-0} + ${13:-0})); done; echo $total; }
-pss_kib() { local total=0; for p in $(tree "$1"); do total=$((total + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0))); done; echo $total; }
+# "PSS-KiB alone-KiB processes" of the tree (bench/memory.py says what "alone" is).
+memory() { python3 "$root/bench/memory.py" $(tree "$1"); }
+pss_kib() { memory "$1" | cut -d' ' -f1; }
+mib() { echo $(($1 / 1024)); }
+memory_text() {
+    set -- $1
+    local processes="$3 processes"
+    [ "$3" != 1 ] || processes="1 process"
+    echo "PSS $(mib "$1") MiB, alone $(mib "$2") MiB, $processes"
+}
 
 start_program() {
     local dir=$1
     shift
-    (cd "$dir" && exec env "$@" ./ovzdusak2 >/dev/null 2>&1) &
+    (cd "$dir" && exec env "$@" ./ovzdusak2 ${OVZ_START_ARGUMENTS:-} >/dev/null 2>&1) &
     local pid=$!
     pids+=($pid)
     until gdbus call --session --dest local.WindowText.p$pid --object-path /local/WindowText \
@@ -78,13 +124,21 @@ start_program() {
     echo "$pid"
 }
 
-idle_cpu_percent() {
+# The times the program's main thread went to sleep and was woken (its
+# voluntary context switches; preemptions follow the machine's load).
+main_thread_wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/"$1"/status 2>/dev/null; }
+# "percent wakes": CPU time of the whole tree, and how often the program's
+# main thread woke, over the seconds given.
+idle_cpu() {
     local pid=$1 seconds=$2 hz
     hz=$(getconf CLK_TCK)
-    local before after
-    before=$(cpu_ticks "$pid"); sleep "$seconds"; after=$(cpu_ticks "$pid")
-    python3 -c "print('%.2f' % (100.0 * ($after - $before) / $hz / $seconds))"
+    local before after wakes_before wakes_after
+    before=$(cpu_ticks "$pid"); wakes_before=$(main_thread_wakes "$pid")
+    sleep "$seconds"
+    after=$(cpu_ticks "$pid"); wakes_after=$(main_thread_wakes "$pid")
+    python3 -c "print('%.2f' % (100.0 * ($after - $before) / $hz / $seconds), $wakes_after - $wakes_before)"
 }
+idle_cpu_percent() { idle_cpu "$@" | cut -d' ' -f1; }
 
 echo "1. zdk into a file vs curl"
 direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$bin/zdk-weather.so" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
@@ -113,7 +167,8 @@ latency=$("$bin/window-bench" latency 2000)
 
 echo "5. memory, and growth over 10,000 deliveries"
 sleep 10
-pss_before=$(pss_kib "$viewer_pid")
+memory_shown=$(memory "$viewer_pid")
+pss_before=${memory_shown%% *}
 "$bin/window-bench" latency 10000 >/dev/null
 pss_after=$(pss_kib "$viewer_pid")
 
@@ -122,20 +177,78 @@ cpu_shown=$(idle_cpu_percent "$viewer_pid" 60)
 
 window_of() { xdotool search --all --pid "$1" --name '^Ovzdušák2' | head -1; }
 
+# The tray item of the program started last, as the tray host registered it:
+# its bus name, with its object path when it named one.
+last_tray_item() { grep '^registered ' "$work/tray-host.log" | tail -1 | cut -d' ' -f2; }
+item_service() { echo "${1%%/*}"; }
+item_path() { if [[ $1 == */* ]]; then echo "/${1#*/}"; else echo /StatusNotifierItem; fi; }
+
 echo "5, 4. memory after 30 s and idle CPU over 60 s in the tray"
-xdotool windowminimize "$(window_of "$viewer_pid")"
+viewer_item=$(last_tray_item)
+viewer_window=$(window_of "$viewer_pid")
+xdotool windowminimize "$viewer_window"
 sleep 30
-pss_tray=$(pss_kib "$viewer_pid")
-cpu_tray=$(idle_cpu_percent "$viewer_pid" 60)
+memory_tray=$(memory "$viewer_pid")
+read -r cpu_tray wakes_tray <<<"$(idle_cpu "$viewer_pid" 60)"
+
+echo "8. the page back after a restore from the tray, its helper ended"
+# Each time from the tray with the helper ended (ten seconds after minimising).
+pagebacks=()
+for _ in 1 2 3 4 5; do
+    pagebacks+=("$("$bin/window-bench" pageback gdbus call --session \
+        --dest "$(item_service "$viewer_item")" --object-path "$(item_path "$viewer_item")" \
+        --method org.kde.StatusNotifierItem.Activate 0 0 | awk '/^pageback_ms / {print $2}')")
+    [ -n "${pagebacks[-1]}" ] || pagebacks[-1]=none
+    sleep 2
+    xdotool windowminimize "$(window_of "$viewer_pid")"
+    sleep 12
+done
+if [[ " ${pagebacks[*]} " == *" none "* ]]; then
+    pageback_text="not back within 30 s at least once (runs: ${pagebacks[*]})"
+else
+    pageback_text="$(printf '%s\n' "${pagebacks[@]}" | sort -n | sed -n 3p) ms (runs: $(echo "${pagebacks[*]}" | sed 's/ /, /g') ms)"
+fi
 kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
+
+echo "5, 4. the baseline: memory after 30 s and idle CPU over 60 s in the tray"
+baseline_viewer=$(folder baseline-viewer)
+baseline_pid=$(start_program "$baseline_viewer")
+sleep 10
+xdotool windowminimize "$(window_of "$baseline_pid")"
+sleep 30
+baseline_memory_tray=$(memory "$baseline_pid")
+read -r baseline_cpu_tray baseline_wakes_tray <<<"$(idle_cpu "$baseline_pid" 60)"
+kill "$baseline_pid"; wait "$baseline_pid" 2>/dev/null || true
+
+echo "5, 4. started minimised to the tray, with the baseline: memory after 30 s; idle CPU over 60 s"
+minimised_pid=$(OVZ_START_ARGUMENTS=--minimized start_program "$(folder minimised)")
+baseline_minimised_pid=$(OVZ_START_ARGUMENTS=--minimized start_program "$(folder baseline-minimised)")
+sleep 30
+memory_minimised=$(memory "$minimised_pid")
+baseline_memory_minimised=$(memory "$baseline_minimised_pid")
+kill "$baseline_minimised_pid"; wait "$baseline_minimised_pid" 2>/dev/null || true
+read -r cpu_minimised wakes_minimised <<<"$(idle_cpu "$minimised_pid" 60)"
+kill "$minimised_pid"; wait "$minimised_pid" 2>/dev/null || true
+
+echo "9. a tray weather program from Debian: memory after 30 s and idle CPU over 60 s"
+mkdir -p "$work/peer"
+(HOME=$work/peer XDG_CONFIG_HOME=$work/peer/config exec meteo-qt >/dev/null 2>&1) &
+peer_pid=$!
+pids+=("$peer_pid")
+sleep 30
+memory_peer=$(memory "$peer_pid")
+cpu_peer=$(idle_cpu_percent "$peer_pid" 60)
+kill "$peer_pid"; wait "$peer_pid" 2>/dev/null || true
 
 echo "5. memory after 30 s in compact mode"
 compact=$(folder compact)
 compact_pid=$(start_program "$compact")
 sleep 10
+# As a user does: the window in front, then its key.
+xdotool windowactivate --sync "$(window_of "$compact_pid")" 2>/dev/null || true
 xdotool key --window "$(window_of "$compact_pid")" F7
 sleep 30
-pss_compact=$(pss_kib "$compact_pid")
+memory_compact=$(memory "$compact_pid")
 kill "$compact_pid"; wait "$compact_pid" 2>/dev/null || true
 
 echo "5, 4. the same page drawn through OpenGL (here: emulated in software)"
@@ -146,16 +259,25 @@ pss_gl=$(pss_kib "$gl_pid")
 cpu_gl=$(idle_cpu_percent "$gl_pid" 60)
 kill "$gl_pid"; wait "$gl_pid" 2>/dev/null || true
 
+startup_once() { (cd "$1" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}'); }
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 startup_median() {
     local starts=()
-    for _ in 1 2 3 4 5 6 7; do
-        starts+=("$(cd "$1" && "$bin/window-bench" startup ./ovzdusak2 | awk '{print $2}')")
-    done
-    printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p
+    for _ in 1 2 3 4 5 6 7; do starts+=("$(startup_once "$1")"); done
+    median_of "${starts[@]}"
 }
 
-echo "6. start to the first paint of the window"
-startup_ms=$(startup_median "$(folder startup)")
+echo "6. start to the first paint of the window, by turns with the baseline"
+startup_folder=$(folder startup)
+baseline_startup_folder=$(folder baseline-startup)
+starts=()
+baseline_starts=()
+for _ in 1 2 3 4 5 6 7 8 9; do
+    starts+=("$(startup_once "$startup_folder")")
+    baseline_starts+=("$(startup_once "$baseline_startup_folder")")
+done
+startup_ms=$(median_of "${starts[@]}")
+baseline_startup_ms=$(median_of "${baseline_starts[@]}")
 
 echo "7. start to the first paint with a station list of 3,000 entries"
 long_list=$(folder long-list)
@@ -173,7 +295,7 @@ read -r _ add_median add_p90 <<<"$(grep '^add ' <<<"$history")"
 read -r _ graph_read graph_draw graph_rows <<<"$(grep '^graph ' <<<"$history")"
 read -r _ year_rows year_bytes <<<"$(grep '^year ' <<<"$history")"
 
-echo "9. weather answers into records"
+echo "weather answers into records"
 weather=$("$bin/weather-bench" "$root/tests/core/weather/data")
 weather_row() {
     local kind=$1 bytes=$2 median=$3 p99=$4 what
@@ -194,13 +316,18 @@ weather_row() {
     esac
     echo "| $what | $bytes | $median µs | $p99 µs |"
 }
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
     echo "# Performance"
     echo
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) processors, Linux $(uname -r), with \`bench/run.sh\`"
-    echo "(Xvfb, a private session bus, the demo station on 127.0.0.1). Medians; the machines are shared, so"
-    echo "ratios between commands run side by side mean more than absolute times."
+    echo "(Xvfb, openbox, a StatusNotifierItem tray host, a private session bus, the demo station on 127.0.0.1;"
+    echo "load average $load_before when it began). Medians; the machines are shared, so ratios between commands"
+    echo "run side by side mean more than absolute times. The baseline is the program built from"
+    echo "$OVZ_BENCH_BASELINE_NAME, run in the same run. Memory: PSS, and \"alone\", which other programs cannot"
+    echo "flatter: each process's own anonymous memory plus, for each mapped file, the largest resident size"
+    echo "any process of the program has of it."
     echo
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
@@ -210,16 +337,20 @@ out=$root/docs/performance.md
     echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"
-    echo "| 4 | idle CPU over 60 s, in the tray | ${cpu_tray} % of one core | ≤ 0.1 % |"
-    echo "| 5 | memory (PSS) of all its processes, forecast page shown | $((pss_before / 1024)) MiB | ≤ 200 MiB |"
-    echo "| 5 | memory (PSS) of all its processes, 30 s in the tray | $((pss_tray / 1024)) MiB | ≤ 80 MiB |"
-    echo "| 5 | memory (PSS) of all its processes, 30 s in compact mode | $((pss_compact / 1024)) MiB | ≤ 80 MiB |"
+    echo "| 4 | idle CPU over 60 s, in the tray after the window was shown | ${cpu_tray} % of one core, main thread woken ${wakes_tray} times; baseline ${baseline_cpu_tray} %, woken ${baseline_wakes_tray} times | ≤ 0.1 % |"
+    echo "| 4 | idle CPU over 60 s, in the tray after a start minimised | ${cpu_minimised} % of one core, main thread woken ${wakes_minimised} times | ≤ 0.1 % |"
+    echo "| 5 | memory of all its processes, forecast page shown | $(memory_text "$memory_shown") | ≤ 200 MiB |"
+    echo "| 5 | memory of all its processes, 30 s in the tray after the window was shown | $(memory_text "$memory_tray"); baseline $(memory_text "$baseline_memory_tray") | ≤ 50 MiB alone |"
+    echo "| 5 | memory of all its processes, 30 s after a start minimised to the tray | $(memory_text "$memory_minimised"); baseline $(memory_text "$baseline_memory_minimised") | ≤ 50 MiB alone |"
+    echo "| 5 | memory of all its processes, 30 s in compact mode | $(memory_text "$memory_compact") | ≤ 80 MiB |"
     echo "| 5 | growth over 10,000 deliveries | $(((pss_after - pss_before) / 1024)) MiB | none |"
-    echo "| 6 | start to the first paint of the window | ${startup_ms} ms | ≤ 300 ms |"
+    echo "| 6 | start to the first paint of the window, by turns with the baseline (9 each) | ${startup_ms} ms vs ${baseline_startup_ms} ms, ratio $(ratio "$startup_ms" "$baseline_startup_ms") | ratio ≤ 0.5 |"
     echo "| 7 | start to the first paint, a station list of 3,000 entries | ${long_list_ms} ms | ≤ 500 ms |"
+    echo "| 8 | the page back after a restore from the tray, its helper ended (median of 5) | ${pageback_text} | ≤ 1.2 s |"
+    echo "| 9 | meteo-qt (a tray weather program from Debian, PyQt5), 30 s in the tray | $(memory_text "$memory_peer"); idle CPU ${cpu_peer} % of one core | ovzdusak2 ahead in rows 4 and 5 |"
     echo
     echo "For comparison, the page drawn through OpenGL, which this machine emulates in software"
-    echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB, ${cpu_gl} % of one core idle."
+    echo "(\`QT_XCB_GL_INTEGRATION=xcb_glx\`): $((pss_gl / 1024)) MiB PSS, ${cpu_gl} % of one core idle."
     cat "$root/bench/analysis.md"
     echo
     echo "## History of readings"

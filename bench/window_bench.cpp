@@ -5,6 +5,11 @@
 //                                  of one call (µs)
 //   window-bench startup PROGRAM  starts PROGRAM and prints the milliseconds until
 //                                  its window is on the X display, painted
+//   window-bench pageback COMMAND...
+//                                  runs COMMAND (which brings the window back,
+//                                  e.g. from the tray) and prints the milliseconds
+//                                  until the page helper's window inside the
+//                                  program's window is on the display, painted
 #include "core/Limits.h"
 #include "core/windowfinder/WindowFinder.h"
 
@@ -140,6 +145,62 @@ int startup(const QString &program)
     return 0;
 }
 
+std::optional<xcb_window_t> helperWindowBelow(xcb_connection_t *x, xcb_window_t top)
+{
+    XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, top), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        XReply<xcb_get_property_reply_t> name(
+            xcb_get_property_reply(
+                x, xcb_get_property(x, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
+            &std::free);
+        if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                               xcb_get_property_value_length(name.get()))
+                        .startsWith("ovzdusak2-web"))
+            return children[i];
+        if (const auto below = helperWindowBelow(x, children[i]))
+            return below;
+    }
+    return std::nullopt;
+}
+
+int pageBack(const QStringList &command)
+{
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(x.get())) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
+    const QByteArray atomName("_NET_WM_NAME");
+    XReply<xcb_intern_atom_reply_t> nameAtom(
+        xcb_intern_atom_reply(x.get(), xcb_intern_atom(x.get(), 0, atomName.size(), atomName.constData()), nullptr),
+        &std::free);
+    QElapsedTimer clock;
+    clock.start();
+    // The command's own output (gdbus prints its reply) would mix with the figure.
+    QProcess bringBack;
+    bringBack.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bringBack.setStandardOutputFile(QProcess::nullDevice());
+    bringBack.start(command.first(), command.mid(1));
+    if (!bringBack.waitForFinished() || bringBack.exitStatus() != QProcess::NormalExit || bringBack.exitCode() != 0)
+        return 1;
+    for (;;) {
+        // The window may be made anew when it comes back: looked for each time.
+        const auto window = findWindow(x.get(), root, nameAtom->atom, 1);
+        const auto page = window ? helperWindowBelow(x.get(), *window) : std::nullopt;
+        if (page && painted(x.get(), *page))
+            break;
+        if (clock.elapsed() > 30000)
+            return 1;
+        QThread::msleep(5);
+    }
+    std::printf("pageback_ms %lld\n", static_cast<long long>(clock.elapsed()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -150,6 +211,9 @@ int main(int argc, char *argv[])
         return latency(arguments[2].toInt());
     if (arguments.size() == 3 && arguments[1] == u"startup")
         return startup(arguments[2]);
-    std::fprintf(stderr, "usage: window-bench latency N | window-bench startup PROGRAM\n");
+    if (arguments.size() >= 3 && arguments[1] == u"pageback")
+        return pageBack(arguments.mid(2));
+    std::fprintf(stderr, "usage: window-bench latency N | window-bench startup PROGRAM | "
+                         "window-bench pageback COMMAND...\n");
     return 2;
 }

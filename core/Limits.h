@@ -34,4 +34,12 @@ constexpr int kDeliveryMs = 30000;
 // How long the clipboard may take to serve a copied text.
 constexpr int kClipboardConfirmMs = 5000;
 
+// A search for a place by name runs zdk: it may take zdk's whole fetch and a
+// little more, so that zdk's own message on a time-out comes first. Its
+// answer is read up to this size (a hundred places take some 60 KiB).
+constexpr int kPlaceSearchMs = kConnectMs + kTransferMs;
+constexpr std::int64_t kPlaceSearchAnswerBytes = 4 << 20;
+// How long the forecast page waits for the forecast service.
+constexpr int kForecastPageWaitMs = 30000;
+
 } // namespace core::limits

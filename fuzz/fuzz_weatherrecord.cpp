@@ -5,7 +5,7 @@
 
 #include "core/record/FieldValues.h"
 #include "platform/IntegerText.h"
-#include "viewer/WeatherRecord.h"
+#include "viewer/reading/WeatherRecord.h"
 
 #include <QStringList>
 #include <climits>

@@ -54,7 +54,7 @@ until_true 10 curl -sf -o /dev/null "$record"
 
 folder=$work/program
 mkdir -p "$folder/Data"
-cp "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk.ini" "$folder/"
+cp "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk.ini" "$folder/"
 printf '[Main]\n1N=Brno-Kohoutovice\n1C=%s\n' "$record" >"$folder/Data/tpl.ini"
 printf '[Main]\n1N=Graf teplot\n1C=ovzdusak2:graf\n' >"$folder/Data/pwc.ini"
 # With a display zdk tells of a failed fetch in a box that waits for a click;

@@ -8,15 +8,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh" demo
 
-# A portable program folder: the program with its settings file, the
-# downloader with its box program and its zdk.ini, and the Data folder.
+# A portable program folder: the program with its settings file and its page
+# view (the helper and the in-process module), the downloader with its box
+# program and its zdk.ini, and the Data folder.
 bin=$build/bin
 folder=$build/demo
 mkdir -p "$folder"
-cp -f "$bin/ovzdusak2" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" "$folder/"
+cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"
+# The shipped lists start with real sources; the demo shows the demo
+# station (the list's 19th entry) and its forecast page (the second).
+[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=18\nPocWebCam=1\n' >"$folder/ovzdusak2.ini"
 
 "$bin/demo-station" &
 station=$!

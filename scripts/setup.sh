@@ -17,7 +17,7 @@ packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           libsystemd-dev libidn2-dev ca-certificates librsvg2-bin xclip dbus xvfb libsimdjson-dev)
 # Tests, benchmarks, the package and its checks.
 if [ "$what" != demo ]; then
-    packages+=(libsm-dev x11-utils dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
+    packages+=(libsm-dev x11-utils xdotool dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
                scdoc dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin sqlite3)
 fi
 
@@ -40,7 +40,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ "$what" = demo ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON "${launcher[@]}" >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target ovzdusak2 zdk zdk-box demo-station screenshot
+    cmake --build "$build" -j"$(nproc)" --target ovzdusak2 ovzdusak2-web ovzdusak2-pageview zdk zdk-box demo-station screenshot
 else
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=OFF "${launcher[@]}" >/dev/null
     cmake --build "$build" -j"$(nproc)"

@@ -1,12 +1,12 @@
-#include "viewer/ApplicationSetup.h"
-#include "viewer/MainWindow.h"
+#include "viewer/program/ApplicationSetup.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ProgramLayout.h"
 #include "platform/SessionEnd.h"
 #include "platform/StockTexts.h"
-#include "platform/web/ProgramPages.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/WebRendering.h"
 #include "platform/windowtext/WindowPublisher.h"
 
@@ -16,8 +16,7 @@
 int main(int argc, char *argv[])
 {
     platform::WebRendering::choose();
-    // The program's own pages are known to the web engine from the start.
-    platform::registerProgramPageScheme();
+    platform::WebBrowser::prepareBeforeApplication();
     const auto application = platform::openGraphicalSession(argc, argv, QStringLiteral("Ovzdušák2"));
     platform::WebRendering::forgetInEnvironment();
     platform::installCzechStockTexts();

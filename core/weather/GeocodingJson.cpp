@@ -36,6 +36,7 @@ std::vector<Place> readGeocodingJson(std::string_view text)
         place.latitude = *latitude;
         place.longitude = *longitude;
         place.countryCode = printableText(json::text(field("country_code")).value_or(""), kLongestName);
+        place.country = printableText(json::text(field("country")).value_or(""), kLongestName);
         place.region = printableText(json::text(field("admin1")).value_or(""), kLongestName);
         places.push_back(place);
     }

@@ -5,7 +5,8 @@
 #include <vector>
 
 // The open forecast API's place search (JSON): `results`, each with name,
-// latitude, longitude and, where known, country_code and admin1 (the region).
+// latitude, longitude and, where known, country_code, country (its name in
+// the language asked) and admin1 (the region).
 // A search that found nothing has no `results` at all.
 namespace core::weather {
 
@@ -15,6 +16,7 @@ struct Place
     double latitude = 0;
     double longitude = 0;
     std::string countryCode; // "CZ"
+    std::string country; // "Česko"
     std::string region; // "Zlínský kraj"
 };
 

@@ -118,6 +118,14 @@ const std::array<TemplateSetting, 5> &templateSettings()
 
 } // namespace
 
+std::vector<std::string_view> AddressTemplates::settingNames()
+{
+    std::vector<std::string_view> names;
+    for (const TemplateSetting &setting : templateSettings())
+        names.push_back(setting.key);
+    return names;
+}
+
 bool AddressTemplates::set(std::string_view key, std::string_view value)
 {
     const auto &settings = templateSettings();
@@ -170,6 +178,22 @@ std::string placeSearchAddress(std::string_view name, const AddressTemplates &te
 std::string stationListAddress(const AddressTemplates &templates, std::chrono::year_month_day utcToday)
 {
     return filled(templates.stationList, "{date}", dateText(utcToday));
+}
+
+std::string forecastAddress(std::string_view latitude, std::string_view longitude, int days,
+                            const AddressTemplates &templates)
+{
+    std::string address = filled(filled(templates.forecast, "{latitude}", latitude), "{longitude}", longitude);
+    const std::string parameter = "forecast_days=" + std::to_string(days);
+    const std::size_t fragment = std::min(address.find('#'), address.size());
+    const std::size_t query = address.find('?');
+    for (std::size_t at = query; at < fragment; at = address.find('&', at + 1)) {
+        if (std::string_view(address).substr(at + 1).starts_with("forecast_days=")) {
+            const std::size_t end = std::min(address.find('&', at + 1), fragment);
+            return address.replace(at + 1, end - at - 1, parameter);
+        }
+    }
+    return address.insert(fragment, (query < fragment ? "&" : "?") + parameter);
 }
 
 } // namespace core::weather

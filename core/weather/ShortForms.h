@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Short forms a user can write into the station list in place of an address;
 // each is one word without blanks or quotes, so it passes the downloader's
@@ -35,6 +36,9 @@ struct AddressTemplates
     // (false) for another key, or for a value that is no http(s) address or
     // lacks a placeholder the template needs.
     bool set(std::string_view key, std::string_view value);
+
+    // The names of those settings, as set() takes them.
+    static std::vector<std::string_view> settingNames();
 };
 
 struct Expansion
@@ -50,5 +54,12 @@ std::optional<Expansion> expandShortForm(std::string_view text, const AddressTem
 // The place search for a name, and the national service's station list.
 std::string placeSearchAddress(std::string_view name, const AddressTemplates &templates);
 std::string stationListAddress(const AddressTemplates &templates, std::chrono::year_month_day utcToday);
+
+// The forecast API's address for a place (latitude and longitude as decimal
+// texts) with so many days of forecast: the template's own forecast_days
+// gives way, or the parameter is added. The record's template asks for two
+// days; a page of several days needs more.
+std::string forecastAddress(std::string_view latitude, std::string_view longitude, int days,
+                            const AddressTemplates &templates);
 
 } // namespace core::weather

@@ -1,11 +1,16 @@
 #include "platform/web/WebBrowser.h"
 
-#include "platform/web/ProgramPages.h"
+#include "platform/web/HelperPageView.h"
+#include "platform/web/PageView.h"
+#include "platform/web/WebRendering.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QPluginLoader>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace platform {
 
@@ -14,7 +19,48 @@ namespace {
 // Long enough that minimising and restoring at once keeps the page on screen.
 constexpr int kReleaseDelayMs = 10000;
 
+// The in-process view's module, loaded once.
+PageViewFactory *inProcessViews()
+{
+    static PageViewFactory *factory = [] {
+        QPluginLoader module(WebBrowser::pageViewFile(QStringLiteral("ovzdusak2-pageview.so")));
+        auto *found = qobject_cast<PageViewFactory *>(module.instance());
+        if (!found)
+            qWarning("ovzdusak2: no page view: %s", qPrintable(module.errorString()));
+        return found;
+    }();
+    return factory;
+}
+
+// The platform Qt will choose: Wayland where the session offers it and the
+// user did not ask for X11. (Loading the module where Qt then takes X11 after
+// all costs memory, not the page: the helper shows it.)
+bool showsInThisProcess()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
+
+void WebBrowser::prepareBeforeApplication()
+{
+    if (!showsInThisProcess())
+        return;
+    if (PageViewFactory *factory = inProcessViews())
+        factory->prepare(WebRendering::isSoftware());
+}
+
+QString WebBrowser::pageViewFile(const QString &name)
+{
+    // The application object may not exist yet: the program's folder from the system.
+    const QDir programs(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    if (QFileInfo::exists(programs.filePath(name)))
+        return programs.filePath(name);
+    return QDir::cleanPath(programs.filePath(QStringLiteral(OVZ_INSTALLED_HELPERS "/") + name));
+}
 
 WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 {
@@ -25,48 +71,45 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
     connect(&m_releaseTimer, &QTimer::timeout, this, &WebBrowser::releaseView);
 }
 
-WebBrowser::~WebBrowser() = default;
+// The helper of a control that goes ends with it, not after it.
+WebBrowser::~WebBrowser()
+{
+    if (auto *helper = dynamic_cast<HelperPageView *>(m_view.get()))
+        helper->endNow();
+}
 
 void WebBrowser::Navigate(const QString &address)
 {
     m_address = QUrl::fromUserInput(address);
+    m_waitingAfterCrash = false;
     if (m_view)
         load();
+    else if (canBeSeen())
+        update();
 }
 
-// A reload that goes back to the server, so that a webcam picture is new.
 // Without a view there is nothing on screen to renew: the page is loaded anew
 // when the view is made.
 void WebBrowser::Refresh()
 {
-    if (!m_view)
+    if (!m_view) {
+        m_waitingAfterCrash = false;
+        if (canBeSeen())
+            update();
         return;
+    }
     emit loadRequested();
-    m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    m_view->reload();
 }
 
 void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)
 {
-    delete m_pageHandler;
-    m_pageHandler = new ProgramPageHandler(std::move(draw), this);
-    if (m_view)
-        installPageHandler();
-}
-
-// Views share their profile: the handler of the view made last serves them
-// all. The profile keeps a scheme taken after its handler has gone.
-void WebBrowser::installPageHandler()
-{
-    QWebEngineProfile *profile = m_view->page()->profile();
-    if (!m_pageHandler || profile->urlSchemeHandler(kProgramPageScheme) == m_pageHandler)
-        return;
-    profile->removeUrlScheme(kProgramPageScheme);
-    profile->installUrlSchemeHandler(kProgramPageScheme, m_pageHandler);
+    m_drawPage = std::move(draw);
 }
 
 QString WebBrowser::currentAddress() const
 {
-    return (m_view ? m_view->url() : m_address).toString();
+    return m_address.toString();
 }
 
 void WebBrowser::setKeptWhileHidden(bool kept)
@@ -78,12 +121,33 @@ void WebBrowser::setKeptWhileHidden(bool kept)
         onSeenChanged();
 }
 
+void WebBrowser::readPageText(std::function<void(const QString &text)> done)
+{
+    if (m_view)
+        m_view->readText(std::move(done));
+    else
+        done(QString());
+}
+
 // Minimising the window hides none of its widgets: its state is watched too.
 bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
         onSeenChanged();
     return QWidget::eventFilter(watched, event);
+}
+
+// The focus passes on to the view, which follows this control in the focus
+// chain; Shift+Tab from the view goes on to the control before.
+void WebBrowser::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_view)
+        return;
+    if (event->reason() == Qt::BacktabFocusReason)
+        focusPreviousChild();
+    else
+        m_view->widget()->setFocus(event->reason());
 }
 
 void WebBrowser::showEvent(QShowEvent *event)
@@ -101,10 +165,18 @@ void WebBrowser::hideEvent(QHideEvent *event)
 
 void WebBrowser::onSeenChanged()
 {
-    if (canBeSeen()) {
+    const bool seen = canBeSeen();
+    const bool cameIntoSight = seen && !m_seen;
+    m_seen = seen;
+    if (cameIntoSight)
+        m_waitingAfterCrash = false;
+    if (seen) {
         m_releaseTimer.stop();
         if (!m_view)
             update();
+        // A helper that stopped answering while out of sight is replaced now.
+        else if (auto *helper = dynamic_cast<HelperPageView *>(m_view.get()); helper && cameIntoSight)
+            helper->checkAnswering();
     } else if (m_view && !m_keptWhileHidden) {
         m_releaseTimer.start();
     }
@@ -121,32 +193,71 @@ void WebBrowser::paintEvent(QPaintEvent *event)
 
 void WebBrowser::createView()
 {
-    if (m_view || !canBeSeen())
+    if (m_view || m_waitingAfterCrash || !canBeSeen())
         return;
-    m_view = new QWebEngineView(this);
-    layout()->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowser::loadStarted);
-    connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
-    installPageHandler();
+    m_view = makeView();
+    if (!m_view)
+        return;
+    layout()->addWidget(m_view->widget());
+    // Tab reaches the page where this control stands in the window, not after
+    // the window's last control (where a view made later would be).
+    setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(this, m_view->widget());
+    m_view->widget()->show();
+    m_view->setPageSource([this](const QString &name, const std::function<void(const QByteArray &)> &answer) {
+        answer(m_drawPage ? m_drawPage(name) : QByteArray());
+    });
     if (!m_address.isEmpty())
         load();
+}
+
+std::unique_ptr<PageView> WebBrowser::makeView()
+{
+    PageEvents events;
+    events.started = [this] { emit loadStarted(); };
+    events.finished = [this](bool ok) { emit loadFinished(ok); };
+    events.addressChanged = [this](const QUrl &address) {
+        if (address.isValid())
+            m_address = address;
+    };
+    events.lost = [this](bool stoppedAnswering) { onViewLost(stoppedAnswering); };
+    if (QGuiApplication::platformName() == u"xcb")
+        return std::make_unique<HelperPageView>(this, std::move(events), WebRendering::isSoftware());
+    if (PageViewFactory *factory = inProcessViews())
+        return factory->create(this, std::move(events), WebRendering::isSoftware());
+    return nullptr;
 }
 
 void WebBrowser::load()
 {
     emit loadRequested();
-    m_view->setUrl(m_address);
+    m_view->load(m_address);
 }
 
-// Deleting the view ends the page's renderer process.
+// Ending the view ends the page's renderer process (and on X11 the helper).
 void WebBrowser::releaseView()
 {
     if (!m_view || canBeSeen())
         return;
-    if (m_view->url().isValid())
-        m_address = m_view->url();
-    delete m_view;
-    m_view = nullptr;
+    dropView();
+}
+
+void WebBrowser::dropView()
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_view.reset();
+}
+
+// The helper crashed or stopped answering: the page comes back with a new one
+// at the next show (or navigation, or refresh). A helper found stopped by a
+// show is replaced for that show; one that crashes at every start is not
+// started again and again.
+void WebBrowser::onViewLost(bool stoppedAnswering)
+{
+    dropView();
+    m_waitingAfterCrash = !stoppedAnswering;
+    if (canBeSeen())
+        update();
 }
 
 // A minimised window's widgets still count as visible.

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <unistd.h>
 
 namespace platform {
@@ -36,14 +34,13 @@ void WebRendering::choose(const QString &renderNodes)
 {
     g_software = !userChose() && !hasGpuRenderNode(QDir(renderNodes));
     if (!g_software) {
-        // The web view shares its graphics context with the window.
+        // A web view in this process shares its graphics context with the window.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return;
     }
-    // Both halves: a window without OpenGL whose web view still asked for it
-    // would crash at its first paint.
+    // The window's half; the web view's half (Qt Quick's software drawing)
+    // comes with the view, in the helper or the module (EngineSetup).
     qputenv(kGlIntegration, "none");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void WebRendering::forgetInEnvironment()

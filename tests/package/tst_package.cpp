@@ -145,7 +145,9 @@ void tst_Package::installsBesideThisMachinesPackages()
              "usr/bin/ovzdusak2",
              "usr/bin/zdk",
              "usr/bin/zdk-box",
-             "usr/lib/ovzdusak2/zdk/zdk-weather.so",
+             "usr/" OVZ_HELPERS_DIR "/ovzdusak2-web",
+             "usr/" OVZ_HELPERS_DIR "/ovzdusak2-pageview.so",
+             "usr/" OVZ_HELPERS_DIR "/zdk-weather.so",
              "usr/share/ovzdusak2/zdk.ini",
              "usr/share/ovzdusak2/Data/tpl.ini",
              "usr/share/ovzdusak2/Data/pwc.ini",
@@ -203,6 +205,8 @@ void tst_Package::installedProgramShowsAReading()
     const QString item = m_host.items().constFirst();
     QTRY_VERIFY_WITH_TIMEOUT(m_host.toolTip(item).startsWith(QStringLiteral("Ovzdušák Sněžka\n")), 30000);
     QVERIFY(QFile::exists(home + QStringLiteral("/.config/ovzdusak2/zdk.ini")));
+    // The shown window's page comes from the installed page helper.
+    QTRY_VERIFY_WITH_TIMEOUT(isRunning(root() + QStringLiteral("/usr/" OVZ_HELPERS_DIR "/ovzdusak2-web")), 30000);
     // Nothing written outside the home.
     QVERIFY(!QFile::exists(root() + QStringLiteral("/usr/bin/ovzdusak2.ini")));
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +31,8 @@ int child(int argc, char *argv[])
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 10000) {
-            if (browser.grab().toImage().pixelColor(100, 75) == QColor(0xc0, 0, 0))
+            // What the screen shows: the page is drawn by the page helper.
+            if (browser.screen()->grabWindow(browser.winId()).toImage().pixelColor(100, 75) == QColor(0xc0, 0, 0))
                 return true;
             QTest::qWait(100);
         }

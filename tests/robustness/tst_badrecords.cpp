@@ -1,5 +1,6 @@
-#include "viewer/MainWindow.h"
-#include "viewer/TextFit.h"
+#include "viewer/window/MainWindow.h"
+#include "viewer/window/TextFit.h"
+#include "viewer/display/Footer.h"
 
 #include "core/text/TextCodec.h"
 
@@ -120,7 +121,7 @@ void tst_BadRecords::badRecordIsFinishedAndStaysInPlace()
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
     QCOMPARE(wholeText(control<QToolButton>(window, "updateButton")), station);
-    QCOMPARE(window->linkAddress(), link);
+    QCOMPARE(part<Footer>(window)->linkAddress(), link);
 
     // Painting the whole window with the new texts must not crash either.
     QVERIFY(!window->grab().isNull());

@@ -1,5 +1,5 @@
-#include "viewer/Settings.h"
-#include "viewer/MainWindow.h"
+#include "viewer/settings/Settings.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"

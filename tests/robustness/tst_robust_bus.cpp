@@ -1,4 +1,4 @@
-#include "viewer/MainWindow.h"
+#include "viewer/window/MainWindow.h"
 
 #include "core/Limits.h"
 #include "core/windowfinder/WindowFinder.h"

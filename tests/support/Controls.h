@@ -16,3 +16,15 @@ Control *control(const Window &window, const char *name)
         qFatal("No control named %s", name);
     return found;
 }
+
+// The part of a window that is an object of the given class: a window has
+// one of each. A missing part ends the test run at once, as a missing control does.
+template <typename Part, typename Window>
+Part *part(const Window &window)
+{
+    const QObject *parent = std::to_address(window);
+    auto *found = parent->template findChild<Part *>();
+    if (!found)
+        qFatal("No part %s", Part::staticMetaObject.className());
+    return found;
+}

@@ -23,6 +23,12 @@ DialogAnswerer::DialogAnswerer(QDialog *dialog, Answer answer, int deadlineMs)
     m_deadline.start(deadlineMs);
 }
 
+DialogAnswerer::DialogAnswerer(const QString &objectName, Answer answer, int deadlineMs)
+      : DialogAnswerer(static_cast<QDialog *>(nullptr), std::move(answer), deadlineMs)
+{
+    m_objectName = objectName;
+}
+
 QString DialogAnswerer::failure() const
 {
     if (!m_answered)
@@ -34,6 +40,11 @@ QString DialogAnswerer::failure() const
 
 void DialogAnswerer::poll()
 {
+    if (!m_dialog && !m_objectName.isEmpty()) {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal && modal->objectName() == m_objectName)
+            m_dialog = modal;
+    }
     // A person starts once the dialog is up and has the keyboard; typed
     // before, a file dialog takes the keys differently.
     if (!m_dialog || !m_dialog->isVisible() || QApplication::activeModalWidget() != m_dialog

@@ -20,6 +20,9 @@ public:
     using Answer = std::function<bool(QDialog *dialog)>;
 
     DialogAnswerer(QDialog *dialog, Answer answer, int deadlineMs = 15000);
+    // For a dialog that the program makes when it opens it: the first modal
+    // dialog of that object name.
+    DialogAnswerer(const QString &objectName, Answer answer, int deadlineMs = 15000);
 
     // The dialog came up, was answered and closed before the deadline.
     bool answeredInTime() const { return m_answered && !m_timedOut; }
@@ -30,6 +33,7 @@ private:
     void poll();
 
     QPointer<QDialog> m_dialog;
+    QString m_objectName;
     Answer m_answer;
     QTimer m_poll;
     QTimer m_deadline;

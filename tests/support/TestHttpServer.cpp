@@ -215,6 +215,8 @@ void TestHttpServer::serve(QTcpSocket *socket)
         reply += "Content-Type: " + answer.contentType + "\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
+        if (m_anyOrigin)
+            reply += "Access-Control-Allow-Origin: *\r\n";
         reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";
         reply += answer.body;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 class QThread;
 
@@ -34,6 +35,9 @@ public:
     void stream(const QString &path, qint64 bytes, const QByteArray &head = {});
     // Answers with exactly these bytes, then closes: for answers no server should send.
     void answerRaw(const QString &path, const QByteArray &bytes);
+    // Every answer from now on says "Access-Control-Allow-Origin: *", as open
+    // APIs do, so that a page's script from another origin may read it.
+    void allowAnyOrigin() { m_anyOrigin = true; }
 
     // Paths (with their query) of the requests seen, in the order they came.
     QStringList requestedPaths() const;
@@ -72,6 +76,7 @@ private:
     QThread *m_thread = nullptr;
     QObject *m_anchor = nullptr; // lives in m_thread and owns the listener
     quint16 m_port = 0;
+    std::atomic<bool> m_anyOrigin = false;
 
     mutable QMutex m_mutex;
     QHash<QString, Answer> m_answers;

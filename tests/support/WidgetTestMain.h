@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/web/ProgramPages.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/WebRendering.h"
 
 #include <QApplication>
@@ -8,15 +8,15 @@
 
 namespace testsupport {
 
-// The start of every test with widgets: a web view draws as in the program and
-// knows the program's own pages, both of which must be set up before the
-// application exists. The folders and environment of the test are its own
-// already (support/isolation).
+// The start of every test with widgets: a web view draws as in the program,
+// which is chosen before the application exists, as the web engine of an
+// in-process view (Wayland) is readied. The folders and environment
+// of the test are its own already (support/isolation).
 template <typename Run>
 int runWidgetTest(int argc, char *argv[], Run run)
 {
     platform::WebRendering::choose();
-    platform::registerProgramPageScheme();
+    platform::WebBrowser::prepareBeforeApplication();
     QApplication application(argc, argv);
     platform::WebRendering::forgetInEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);

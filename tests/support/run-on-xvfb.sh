@@ -4,7 +4,10 @@
 # share one, as two `xvfb-run -a` can. Stops the server afterwards and passes
 # on the command's exit status.
 #
-# Usage: run-on-xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT...]
+# With --window-manager, openbox runs on it too, and manages windows before
+# the command starts.
+#
+# Usage: run-on-xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] [--window-manager] COMMAND [ARGUMENT...]
 set -euo pipefail
 
 screen=1280x1024x24
@@ -12,10 +15,17 @@ if [ "${1:-}" = --screen ]; then
     screen=$2
     shift 2
 fi
+window_manager=
+if [ "${1:-}" = --window-manager ]; then
+    window_manager=openbox
+    shift
+fi
 
 work=$(mktemp -d)
 server=
+manager=
 stop() {
+    [ -z "$manager" ] || { kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null || true; }
     [ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; }
     rm -rf "$work"
 }
@@ -27,6 +37,19 @@ if ! read -r -t 30 number <"$work/display"; then
     echo "run-on-xvfb: Xvfb did not start:" >&2
     cat "$work/log" >&2
     exit 1
+fi
+
+if [ -n "$window_manager" ]; then
+    # Its log and settings stay in this run's folder, not in the caller's home.
+    mkdir "$work/cache" "$work/config"
+    DISPLAY=:$number XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
+        openbox --sm-disable >"$work/manager.log" 2>&1 &
+    manager=$!
+    # It announces itself on the root window once it manages windows.
+    for _ in $(seq 300); do
+        DISPLAY=:$number xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
 fi
 
 status=0

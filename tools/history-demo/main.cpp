@@ -3,7 +3,7 @@
 // and its screenshots.
 //
 // Usage: history-demo FILE STATION DAYS
-#include "viewer/HistoryStore.h"
+#include "viewer/history/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -4,9 +4,9 @@
 // program itself.
 //
 // Usage: window-shots <station address, e.g. http://127.0.0.1:8642/> <picture name prefix>
-#include "viewer/AboutDialog.h"
-#include "viewer/ApplicationSetup.h"
-#include "viewer/MainWindow.h"
+#include "viewer/about/AboutDialog.h"
+#include "viewer/program/ApplicationSetup.h"
+#include "viewer/window/MainWindow.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,9 +44,16 @@ void settle(int ms)
     waitFor([] { return false; }, ms);
 }
 
-bool save(QWidget *widget, const QString &path)
+// The main window as the screen shows it, as the page in it is another
+// process's window. Compact mode and the About box show no page: the program
+// draws them itself (compact mode's frameless window gave no picture from the
+// screen here).
+enum class From { Screen, Widget };
+
+bool save(QWidget *widget, const QString &path, From from = From::Widget)
 {
-    if (widget->grab().save(path))
+    const QPixmap picture = from == From::Screen ? widget->screen()->grabWindow(widget->winId()) : widget->grab();
+    if (picture.save(path))
         return true;
     std::fprintf(stderr, "window-shots: cannot save %s\n", qPrintable(path));
     return false;
@@ -102,7 +111,7 @@ int main(int argc, char *argv[])
         }
         // The clock in the status bar comes with the next tick.
         settle(1500);
-        if (!save(&window, prefix + QStringLiteral("main-window.png")))
+        if (!save(&window, prefix + QStringLiteral("main-window.png"), From::Screen))
             status = 1;
 
         window.findChild<QAction *>(QStringLiteral("compactModeAction"))->trigger();

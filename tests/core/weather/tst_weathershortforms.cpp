@@ -24,6 +24,8 @@ private slots:
     void templatesRefuseWhatCannotWork_data();
     void templatesRefuseWhatCannotWork();
     void searchesAPlaceByName();
+    void forecastOfSeveralDays_data();
+    void forecastOfSeveralDays();
 };
 
 void tst_WeatherShortForms::expands_data()
@@ -155,6 +157,43 @@ void tst_WeatherShortForms::searchesAPlaceByName()
     // Nothing a name holds can add a parameter or end the address.
     QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("a&b=c #d", AddressTemplates{})),
              "https://geocoding-api.open-meteo.com/v1/search?name=a%26b%3Dc%20%23d&count=10&language=cs&format=json");
+}
+
+void tst_WeatherShortForms::forecastOfSeveralDays_data()
+{
+    QTest::addColumn<QString>("forecastTemplate");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("the shipped template's two days become three")
+        << ""
+        << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
+           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+           "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
+           "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=3";
+    QTest::newRow("days first in the query")
+        << "http://127.0.0.1:8650/f?forecast_days=16&lat={latitude}&lon={longitude}"
+        << "http://127.0.0.1:8650/f?forecast_days=3&lat=49.3387&lon=17.9962";
+    QTest::newRow("no days asked: added") << "http://127.0.0.1:8650/f?lat={latitude}&lon={longitude}"
+                                          << "http://127.0.0.1:8650/f?lat=49.3387&lon=17.9962&forecast_days=3";
+    QTest::newRow("a parameter that only ends alike stays")
+        << "http://127.0.0.1:8650/f?past_forecast_days=1&lat={latitude}&lon={longitude}"
+        << "http://127.0.0.1:8650/f?past_forecast_days=1&lat=49.3387&lon=17.9962&forecast_days=3";
+    QTest::newRow("coordinates in the path, no query") << "http://127.0.0.1:8650/f/{latitude}/{longitude}"
+                                                       << "http://127.0.0.1:8650/f/49.3387/17.9962?forecast_days=3";
+    QTest::newRow("before a fragment")
+        << "http://127.0.0.1:8650/f?lat={latitude}&lon={longitude}#forecast_days=1"
+        << "http://127.0.0.1:8650/f?lat=49.3387&lon=17.9962&forecast_days=3#forecast_days=1";
+}
+
+void tst_WeatherShortForms::forecastOfSeveralDays()
+{
+    QFETCH(QString, forecastTemplate);
+    QFETCH(QString, address);
+
+    AddressTemplates templates;
+    if (!forecastTemplate.isEmpty())
+        QVERIFY(templates.set("ForecastAddress", forecastTemplate.toStdString()));
+    QCOMPARE(QString::fromStdString(core::weather::forecastAddress("49.3387", "17.9962", 3, templates)), address);
 }
 
 QTEST_APPLESS_MAIN(tst_WeatherShortForms)

@@ -4,7 +4,7 @@
 //   frame WIDTHxHEIGHT   the outer frame in device pixels, as the X server has it
 //   covered yes|no       whether the readings cover the whole client area
 // once the frame has stayed the same for a second, then exits.
-#include "viewer/MainWindow.h"
+#include "viewer/window/MainWindow.h"
 #include "platform/web/WebRendering.h"
 
 #include <QAction>

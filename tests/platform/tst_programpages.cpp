@@ -1,0 +1,131 @@
+#include "platform/web/ProgramPages.h"
+#include "platform/web/WebBrowser.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/WidgetTestMain.h"
+
+#include <QSignalSpy>
+#include <QWebEngineView>
+#include <memory>
+
+namespace {
+
+// A page whose script tries one thing and puts what came of it in the title.
+QByteArray pageTrying(const QString &script)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><title>…</title></head><body><script>%1</script></body></html>")
+        .arg(script)
+        .toUtf8();
+}
+
+const QString kFetch = QStringLiteral("fetch('%1').then(r => r.text())"
+                                      ".then(t => { document.title = 'read: ' + t; })"
+                                      ".catch(() => { document.title = 'refused'; });");
+
+} // namespace
+
+// What the scheme of the program's own pages lets their scripts do, and what
+// it lets web pages do to them.
+class tst_ProgramPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void programPagesReadServicesThatAllowAnyOrigin_data();
+    void programPagesReadServicesThatAllowAnyOrigin();
+    void webPagesCannotReadProgramPages_data();
+    void webPagesCannotReadProgramPages();
+
+private:
+    QString titleAfterLoading(const QString &address);
+
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<platform::WebBrowser> m_browser;
+    QByteArray m_programPage;
+    int m_programPageLoads = 0;
+};
+
+void tst_ProgramPages::init()
+{
+    m_server = std::make_unique<TestHttpServer>();
+    QVERIFY(m_server->port() != 0);
+    m_programPageLoads = 0;
+    m_browser = std::make_unique<platform::WebBrowser>();
+    m_browser->servePages([this](const QString &) {
+        ++m_programPageLoads;
+        return m_programPage;
+    });
+    m_browser->resize(400, 300);
+    m_browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_browser.get()));
+}
+
+void tst_ProgramPages::cleanup()
+{
+    m_browser.reset();
+    m_server.reset();
+}
+
+// The title once the page's script has set it.
+QString tst_ProgramPages::titleAfterLoading(const QString &address)
+{
+    QSignalSpy loaded(m_browser.get(), &platform::WebBrowser::loadFinished);
+    m_browser->Navigate(address);
+    if (!loaded.wait(20000))
+        return QStringLiteral("(not loaded)");
+    QWebEngineView *view = m_browser->findChild<QWebEngineView *>();
+    if (!QTest::qWaitFor([view] { return view->title() != u"…"; }, 20000))
+        return QStringLiteral("(no title set)");
+    return view->title();
+}
+
+void tst_ProgramPages::programPagesReadServicesThatAllowAnyOrigin_data()
+{
+    QTest::addColumn<bool>("anyOrigin");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a service that allows any origin") << true << "read: {\"days\":3}";
+    QTest::newRow("a service that allows its own origin only") << false << "refused";
+}
+
+void tst_ProgramPages::programPagesReadServicesThatAllowAnyOrigin()
+{
+    QFETCH(bool, anyOrigin);
+    QFETCH(QString, title);
+    if (anyOrigin)
+        m_server->allowAnyOrigin();
+    m_server->route(QStringLiteral("/forecast"), 200, "{\"days\":3}", "application/json");
+    m_programPage = pageTrying(kFetch.arg(m_server->url(QStringLiteral("/forecast"))));
+
+    QCOMPARE(titleAfterLoading(QLatin1String(platform::kProgramPageScheme) + QStringLiteral(":page")), title);
+    QCOMPARE(m_server->requestedPaths(), QStringList{QStringLiteral("/forecast")});
+}
+
+// A web page in the view may show a program page, but neither its script nor
+// a fetch can read what the program page holds.
+void tst_ProgramPages::webPagesCannotReadProgramPages_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("fetched") << kFetch.arg(QLatin1String(platform::kProgramPageScheme) + QStringLiteral(":graf"));
+    QTest::newRow("read in a frame")
+        << QStringLiteral("const frame = document.createElement('iframe');"
+                          "frame.onload = () => {"
+                          "  try { document.title = 'read: ' + frame.contentDocument.body.innerText; }"
+                          "  catch (e) { document.title = 'refused'; }"
+                          "};"
+                          "frame.src = '%1:graf';"
+                          "document.body.appendChild(frame);")
+               .arg(QLatin1String(platform::kProgramPageScheme));
+}
+
+void tst_ProgramPages::webPagesCannotReadProgramPages()
+{
+    QFETCH(QString, script);
+    m_programPage = QByteArrayLiteral("<html><body>Kopec 4 °C</body></html>");
+    m_server->route(QStringLiteral("/page"), 200, pageTrying(script), "text/html; charset=utf-8");
+
+    QCOMPARE(titleAfterLoading(m_server->url(QStringLiteral("/page"))), QStringLiteral("refused"));
+}
+
+WIDGET_TEST_MAIN(tst_ProgramPages)
+#include "tst_programpages.moc"

@@ -1,0 +1,174 @@
+#include "viewer/display/ReadingsPanel.h"
+
+#include "viewer/program/PictureSets.h"
+#include "viewer/reading/WeatherRecord.h"
+#include "viewer/window/Fonts.h"
+#include "viewer/window/NamedControls.h"
+#include "viewer/window/TextFit.h"
+
+#include "core/record/FieldValues.h"
+
+#include "platform/IntegerText.h"
+#include "platform/Pie.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+
+constexpr int kLeft = 267;
+
+// A warning colour that reads on the panel's own background, light or dark.
+QColor warningColour(const QColor &background)
+{
+    return background.lightness() >= 128 ? QColor(0xb3, 0x26, 0x1e) : QColor(0xff, 0xb4, 0xa9);
+}
+
+} // namespace
+
+// White in light schemes, and in every scheme the colour its texts are made
+// to be read on.
+ReadingsPanel::ReadingsPanel(QWidget *parent) : QFrame(parent), m_thermometerPictures(makeThermometerPictures())
+{
+    setObjectName(QStringLiteral("readingsPanel"));
+    setGeometry(kLeft, -1, 182, 84);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+
+    m_thermometerPicture = named(new QLabel(this), "thermometerPicture");
+    m_thermometerPicture->setGeometry(0, 2, 34, 81);
+    m_thermometerPicture->setAlignment(Qt::AlignCenter);
+    m_thermometerPicture->setAccessibleName(QStringLiteral("Teploměr"));
+
+    m_windPie = named(new platform::Pie(this), "windPie");
+    m_windPie->setGeometry(40, 5, 65, 68);
+    m_windPie->setAngles(180, 90);
+    m_windPie->setAccessibleName(QStringLiteral("Směr větru"));
+
+    m_temperatureCaption = label(this, "temperatureCaption", QStringLiteral("Aktuální teplota"), 32, 2);
+    m_temperatureLabel = label(this, "temperatureLabel", QString(), 116, 2);
+    m_temperatureLabel->setFont(sansFont(11, true));
+    m_windCaption = label(this, "windCaption", QStringLiteral("Vítr fouká v úhlu"), 32, 18);
+    m_windLabel = label(this, "windLabel", QString(), 113, 18);
+    m_cloudinessCaption = label(this, "cloudinessCaption", QStringLiteral("Oblačnost:"), 32, 34);
+    m_cloudinessLabel = label(this, "cloudinessLabel", QString(), 87, 34);
+    m_ageCaption = label(this, "ageCaption", QStringLiteral("Aktualizováno před"), 32, 50);
+    m_ageLabel = label(this, "ageLabel", QString(), 132, 50);
+    m_startedCaption = label(this, "startedCaption", QStringLiteral("Spuštěno"), 32, 66);
+    m_startedLabel = label(this, "startedLabel", QString(), 80, 66);
+    for (QLabel *text : findChildren<QLabel *>())
+        text->setForegroundRole(QPalette::Text);
+    m_readingRows = {
+        {m_temperatureCaption, m_temperatureLabel, 116}, {m_windCaption, m_windLabel, 113},
+        {m_cloudinessCaption, m_cloudinessLabel, 87},    {m_ageCaption, m_ageLabel, 132},
+        {m_startedCaption, m_startedLabel, 80},
+    };
+    showReading(m_temperatureLabel, QStringLiteral("Neznámá"));
+    showReading(m_windLabel, QStringLiteral("neznámém"));
+    showReading(m_cloudinessLabel, QStringLiteral("Neznámá"));
+    showReading(m_ageLabel, QStringLiteral("0"));
+    showReading(m_startedLabel, QStringLiteral("neznámo kdy"));
+
+    m_hoverArea = named(new QWidget(this), "hoverArea");
+    m_hoverArea->setGeometry(0, 0, 185, 89);
+    m_hoverArea->setMouseTracking(true);
+    m_hoverArea->installEventFilter(this);
+}
+
+// A value stands at its designed place, or further right when its caption
+// needs the room.
+void ReadingsPanel::showReading(QLabel *value, const QString &text)
+{
+    constexpr int kCaptionGap = 4;
+    constexpr int kPanelMargin = 2;
+    for (const ReadingRow &row : m_readingRows) {
+        if (row.value == value)
+            value->move(qMax(row.valueLeft, row.caption->geometry().right() + 1 + kCaptionGap), value->y());
+    }
+    fitText(value, text, width() - kPanelMargin);
+}
+
+void ReadingsPanel::showTemperature(const QString &field, std::optional<int> celsius)
+{
+    if (!celsius) {
+        showReading(m_temperatureLabel, field);
+        return;
+    }
+    const QString text = field + QStringLiteral("°C");
+    showReading(m_temperatureLabel, text);
+    m_thermometerPicture->setPixmap(m_thermometerPictures.pixmap(core::thermometerPicture(*celsius), devicePixelRatioF()));
+    m_thermometerPicture->setAccessibleDescription(text);
+}
+
+void ReadingsPanel::showWind(const QString &wind, std::optional<std::pair<int, int>> sector)
+{
+    showReading(m_windLabel, wind);
+    m_windPie->setAccessibleDescription(wind);
+    m_windPie->setVisible(true);
+    if (sector)
+        m_windPie->setAngles(sector->first, sector->second);
+    else
+        m_windPie->setVisible(false);
+}
+
+void ReadingsPanel::showCloudiness(const QString &text)
+{
+    showReading(m_cloudinessLabel, text);
+}
+
+void ReadingsPanel::showAge(qint64 seconds)
+{
+    showReading(m_ageLabel, QString::number(seconds));
+}
+
+void ReadingsPanel::countAgeTick()
+{
+    showReading(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
+}
+
+void ReadingsPanel::showStale(bool stale)
+{
+    if (stale == m_shownStale)
+        return;
+    m_shownStale = stale;
+    const QPalette panel = palette();
+    for (QLabel *label : {m_ageCaption, m_ageLabel}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText,
+                         stale ? warningColour(panel.color(QPalette::Window)) : panel.color(QPalette::WindowText));
+        label->setPalette(colours);
+    }
+    m_ageLabel->setAccessibleDescription(stale ? QStringLiteral("Zastaralý údaj") : QString());
+}
+
+void ReadingsPanel::showStartedAt(const QString &moment)
+{
+    showReading(m_startedLabel, moment);
+}
+
+void ReadingsPanel::enterCompactLayout()
+{
+    m_designedSize = size();
+    m_hoverSize = m_hoverArea->size();
+    move(0, y());
+}
+
+void ReadingsPanel::stretchDownTo(int bottom)
+{
+    resize(width(), qMax(m_designedSize.height(), bottom - y()));
+    m_hoverArea->resize(m_hoverArea->width(), qMax(m_hoverSize.height(), height()));
+}
+
+void ReadingsPanel::leaveCompactLayout()
+{
+    setGeometry(QRect(QPoint(kLeft, y()), m_designedSize));
+    m_hoverArea->resize(m_hoverSize);
+}
+
+bool ReadingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_hoverArea && event->type() == QEvent::MouseMove)
+        emit hovered();
+    return QFrame::eventFilter(watched, event);
+}

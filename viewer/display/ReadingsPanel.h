@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ImageList.h"
+
+#include <QFrame>
+#include <QList>
+#include <optional>
+#include <utility>
+
+class QLabel;
+
+namespace platform {
+class Pie;
+}
+
+// The readings panel: the thermometer picture, the wind pie, and the reading's
+// labels (temperature, wind, cloudiness, its age, when the program started).
+// It shows what the window gives it from each record and the reading's
+// state. The mouse moving over it goes, through the window, to compact mode,
+// for which the window also moves and stretches it.
+class ReadingsPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ReadingsPanel(QWidget *parent);
+
+    // The field as received; the pictures only for a number.
+    void showTemperature(const QString &field, std::optional<int> celsius);
+    // The pie is hidden when there is no sector to draw.
+    void showWind(const QString &wind, std::optional<std::pair<int, int>> sector);
+    void showCloudiness(const QString &text);
+    void showAge(qint64 seconds);
+    // Before the first record the age counts the update cycle's ticks.
+    void countAgeTick();
+    // A stale reading's age turns to a warning colour.
+    void showStale(bool stale);
+    void showStartedAt(const QString &moment);
+
+    // Compact mode: at the left edge, reaching down to the client area's
+    // bottom; then back at its own place and size.
+    void enterCompactLayout();
+    void stretchDownTo(int bottom);
+    void leaveCompactLayout();
+
+Q_SIGNALS:
+    void hovered();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showReading(QLabel *value, const QString &text);
+
+    // Each value label beside its caption, and the value's designed left edge.
+    struct ReadingRow
+    {
+        QLabel *caption;
+        QLabel *value;
+        int valueLeft;
+    };
+
+    platform::ImageList m_thermometerPictures;
+    QLabel *m_thermometerPicture;
+    platform::Pie *m_windPie;
+    QLabel *m_temperatureCaption, *m_temperatureLabel;
+    QLabel *m_windCaption, *m_windLabel;
+    QLabel *m_cloudinessCaption, *m_cloudinessLabel;
+    QLabel *m_ageCaption, *m_ageLabel;
+    QLabel *m_startedCaption, *m_startedLabel;
+    QWidget *m_hoverArea;
+    QList<ReadingRow> m_readingRows;
+    bool m_shownStale = false;
+    // Its own sizes, from before compact mode stretched it.
+    QSize m_designedSize, m_hoverSize;
+};

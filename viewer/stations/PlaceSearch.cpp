@@ -1,0 +1,176 @@
+#include "viewer/stations/PlaceSearch.h"
+
+#include "viewer/forecast/DownloaderAddresses.h"
+
+#include "core/weather/BodyKind.h"
+#include "core/Limits.h"
+#include "platform/Shell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString kAnswerFile = QStringLiteral("mista.json");
+
+// What zdk's exit status 3 means; zdk itself says nothing then.
+const int kRefusedStatus = 3;
+
+// The answer is for this search alone. Without a display zdk shows no box of
+// its own (the dialog shows its message), and with a session bus that cannot
+// be reached it finds no window to hand the answer to, so the answer goes to
+// the file: a running display would otherwise take it as a record.
+QProcessEnvironment searchEnvironment(const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=%1/bez-sbernice").arg(folder));
+    return environment;
+}
+
+QString quoted(const QString &text)
+{
+    return u'„' + text + u'“';
+}
+
+} // namespace
+
+PlaceSearch::PlaceSearch(QObject *parent) : QObject(parent)
+{
+    m_timeLimit.setSingleShot(true);
+    m_timeLimit.setInterval(core::limits::kPlaceSearchMs);
+    connect(&m_timeLimit, &QTimer::timeout, this, &PlaceSearch::onTimedOut);
+}
+
+PlaceSearch::~PlaceSearch()
+{
+    stop();
+}
+
+void PlaceSearch::start(const QString &downloaderPath, const QString &name)
+{
+    stop();
+    m_name = name.trimmed();
+    m_downloader = platform::resolveProgram(downloaderPath);
+    m_folder = std::make_unique<QTemporaryDir>();
+    if (!m_folder->isValid()) {
+        fail(QStringLiteral("Místo nelze hledat: nelze vytvořit dočasnou složku (%1).").arg(m_folder->errorString()));
+        return;
+    }
+    const QString address = QString::fromStdString(
+        core::weather::placeSearchAddress(m_name.toStdString(), downloaderAddressTemplates(downloaderPath)));
+    m_server = QUrl(address).host();
+
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(searchEnvironment(m_folder->path()));
+    m_process->setWorkingDirectory(m_folder->path());
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_process.get(), &QProcess::finished, this, &PlaceSearch::onFinished);
+    connect(m_process.get(), &QProcess::errorOccurred, this, &PlaceSearch::onProcessError);
+    m_timeLimit.start();
+    m_process->start(m_downloader, {address, QStringLiteral("W"), m_folder->filePath(kAnswerFile)});
+}
+
+void PlaceSearch::cancel()
+{
+    stop();
+}
+
+// Ends the downloader of this search, if it still runs, and collects it. The
+// process object goes later: this may run inside one of its own signals.
+void PlaceSearch::stop()
+{
+    m_timeLimit.stop();
+    if (m_process) {
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished();
+        }
+        m_process.release()->deleteLater();
+    }
+    m_folder.reset();
+}
+
+void PlaceSearch::fail(const QString &message)
+{
+    stop();
+    emit failed(message);
+}
+
+void PlaceSearch::onProcessError(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart)
+        return;
+    const QFileInfo program(m_downloader);
+    fail(program.exists()
+             ? QStringLiteral("Program pro stahování %1 nelze spustit: %2. Zkontrolujte cestu k ZDK v Nastavení.")
+                   .arg(quoted(m_downloader), m_process->errorString())
+             : QStringLiteral("Program pro stahování %1 nebyl nalezen. Zkontrolujte cestu k ZDK v Nastavení.")
+                   .arg(quoted(m_downloader)));
+}
+
+void PlaceSearch::onTimedOut()
+{
+    fail(QStringLiteral("Hledání místa %1 trvalo déle než %2 s a bylo ukončeno. Zkuste to znovu později.")
+             .arg(quoted(m_name))
+             .arg((m_timeLimit.interval() + 999) / 1000));
+}
+
+void PlaceSearch::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (exitStatus != QProcess::NormalExit) {
+        fail(QStringLiteral("Program pro stahování %1 skončil při hledání místa neočekávaně.")
+                 .arg(quoted(m_downloader)));
+        return;
+    }
+    if (exitCode == kRefusedStatus) {
+        fail(QStringLiteral("Služba hledání míst %1 dotaz odmítla (odpověděla chybovým stavem HTTP). "
+                            "Zkuste to znovu později.")
+                 .arg(m_server));
+        return;
+    }
+    if (exitCode != 0) {
+        const QString said = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
+        fail(said.isEmpty() ? QStringLiteral("Místo se nepodařilo vyhledat: ZDK skončil se stavem %1.").arg(exitCode)
+                            : QStringLiteral("Místo se nepodařilo vyhledat. ZDK hlásí:\n%1").arg(said));
+        return;
+    }
+    readAnswer();
+}
+
+void PlaceSearch::readAnswer()
+{
+    QFile file(m_folder->filePath(kAnswerFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Místo se nepodařilo vyhledat: ZDK nezapsal odpověď služby (%1).").arg(file.errorString()));
+        return;
+    }
+    const QByteArray answer = file.read(core::limits::kPlaceSearchAnswerBytes + 1);
+    if (answer.size() > core::limits::kPlaceSearchAnswerBytes) {
+        fail(QStringLiteral("Odpověď služby hledání míst %1 je příliš velká na seznam míst.").arg(m_server));
+        return;
+    }
+    const std::string_view text(answer.constData(), size_t(answer.size()));
+    const core::weather::Recognition kind = core::weather::recogniseBody(text);
+    if (kind.kind != core::weather::BodyKind::GeocodingJson) {
+        fail(QStringLiteral("Odpověď služby hledání míst %1 není seznam míst. %2")
+                 .arg(m_server, QString::fromStdString(kind.whatCameBack))
+                 .trimmed());
+        return;
+    }
+    const std::vector<core::weather::Place> places = core::weather::readGeocodingJson(text);
+    if (places.empty()) {
+        fail(QStringLiteral("Místo %1 se nenašlo. Zkuste jiný tvar jména, například s diakritikou, "
+                            "bez předložky nebo jen jeho začátek.")
+                 .arg(quoted(m_name)));
+        return;
+    }
+    stop();
+    emit placesFound(QList<core::weather::Place>(places.begin(), places.end()));
+}
