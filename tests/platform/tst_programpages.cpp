@@ -4,22 +4,23 @@
 #include "tests/support/WidgetTestMain.h"
 
 #include <QSignalSpy>
-#include <QWebEngineView>
 #include <memory>
 
 namespace {
 
-// A page whose script tries one thing and puts what came of it in the title.
+// A page whose script tries one thing and puts what came of it in its text.
 QByteArray pageTrying(const QString &script)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><title>…</title></head><body><script>%1</script></body></html>")
+    return QStringLiteral("<!DOCTYPE html><html><body><p id=\"result\">…</p><script>"
+                          "function report(text) { document.getElementById('result').textContent = text; }"
+                          "%1</script></body></html>")
         .arg(script)
         .toUtf8();
 }
 
 const QString kFetch = QStringLiteral("fetch('%1').then(r => r.text())"
-                                      ".then(t => { document.title = 'read: ' + t; })"
-                                      ".catch(() => { document.title = 'refused'; });");
+                                      ".then(t => report('read: ' + t))"
+                                      ".catch(() => report('refused'));");
 
 } // namespace
 
@@ -38,7 +39,7 @@ private slots:
     void webPagesCannotReadProgramPages();
 
 private:
-    QString titleAfterLoading(const QString &address);
+    QString textAfterLoading(const QString &address);
 
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<platform::WebBrowser> m_browser;
@@ -67,23 +68,34 @@ void tst_ProgramPages::cleanup()
     m_server.reset();
 }
 
-// The title once the page's script has set it.
-QString tst_ProgramPages::titleAfterLoading(const QString &address)
+// The page's text once its script has reported.
+QString tst_ProgramPages::textAfterLoading(const QString &address)
 {
     QSignalSpy loaded(m_browser.get(), &platform::WebBrowser::loadFinished);
     m_browser->Navigate(address);
     if (!loaded.wait(20000))
         return QStringLiteral("(not loaded)");
-    QWebEngineView *view = m_browser->findChild<QWebEngineView *>();
-    if (!QTest::qWaitFor([view] { return view->title() != u"…"; }, 20000))
-        return QStringLiteral("(no title set)");
-    return view->title();
+    // The page may be shown by another process: its text is asked for.
+    // An answer that comes late must not write into a wait that has ended.
+    auto text = std::make_shared<QString>(QStringLiteral("…"));
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            auto answered = std::make_shared<bool>(false);
+            m_browser->readPageText([text, answered](const QString &shown) {
+                *text = shown.trimmed();
+                *answered = true;
+            });
+            QTest::qWaitFor([answered] { return *answered; }, 5000);
+            return *text != u"…";
+        },
+        20000);
+    return reported ? *text : QStringLiteral("(nothing reported)");
 }
 
 void tst_ProgramPages::programPagesReadServicesThatAllowAnyOrigin_data()
 {
     QTest::addColumn<bool>("anyOrigin");
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("reported");
     QTest::newRow("a service that allows any origin") << true << "read: {\"days\":3}";
     QTest::newRow("a service that allows its own origin only") << false << "refused";
 }
@@ -91,13 +103,13 @@ void tst_ProgramPages::programPagesReadServicesThatAllowAnyOrigin_data()
 void tst_ProgramPages::programPagesReadServicesThatAllowAnyOrigin()
 {
     QFETCH(bool, anyOrigin);
-    QFETCH(QString, title);
+    QFETCH(QString, reported);
     if (anyOrigin)
         m_server->allowAnyOrigin();
     m_server->route(QStringLiteral("/forecast"), 200, "{\"days\":3}", "application/json");
     m_programPage = pageTrying(kFetch.arg(m_server->url(QStringLiteral("/forecast"))));
 
-    QCOMPARE(titleAfterLoading(QLatin1String(platform::kProgramPageScheme) + QStringLiteral(":page")), title);
+    QCOMPARE(textAfterLoading(QLatin1String(platform::kProgramPageScheme) + QStringLiteral(":page")), reported);
     QCOMPARE(m_server->requestedPaths(), QStringList{QStringLiteral("/forecast")});
 }
 
@@ -110,8 +122,8 @@ void tst_ProgramPages::webPagesCannotReadProgramPages_data()
     QTest::newRow("read in a frame")
         << QStringLiteral("const frame = document.createElement('iframe');"
                           "frame.onload = () => {"
-                          "  try { document.title = 'read: ' + frame.contentDocument.body.innerText; }"
-                          "  catch (e) { document.title = 'refused'; }"
+                          "  try { report('read: ' + frame.contentDocument.body.innerText); }"
+                          "  catch (e) { report('refused'); }"
                           "};"
                           "frame.src = '%1:graf';"
                           "document.body.appendChild(frame);")
@@ -124,7 +136,7 @@ void tst_ProgramPages::webPagesCannotReadProgramPages()
     m_programPage = QByteArrayLiteral("<html><body>Kopec 4 °C</body></html>");
     m_server->route(QStringLiteral("/page"), 200, pageTrying(script), "text/html; charset=utf-8");
 
-    QCOMPARE(titleAfterLoading(m_server->url(QStringLiteral("/page"))), QStringLiteral("refused"));
+    QCOMPARE(textAfterLoading(m_server->url(QStringLiteral("/page"))), QStringLiteral("refused"));
 }
 
 WIDGET_TEST_MAIN(tst_ProgramPages)
