@@ -84,7 +84,7 @@ folder() {
     else
         cp "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$dir/"
     fi
-    cp "$bin/zdk" "$bin/zdk.ini" "$dir/"
+    cp "$bin/zdk" "$bin/zdk-weather.so" "$bin/zdk.ini" "$dir/"
     printf '[Main]\n1N=Brno-Kohoutovice\n1C=%s\n' "$record" >"$dir/Data/tpl.ini"
     printf '[Main]\n1N=Předpověď\n1C=http://127.0.0.1:%s/predpoved\n' "$port" >"$dir/Data/pwc.ini"
     printf '[ZiskDat]\nZDK=/bin/true\n[Obecne]\nStartOvz=0\n%s\n' "${2:-}" >"$dir/ovzdusak2.ini"
@@ -141,8 +141,21 @@ idle_cpu() {
 idle_cpu_percent() { idle_cpu "$@" | cut -d' ' -f1; }
 
 echo "1. zdk into a file vs curl"
-direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
+direct=$work/direct; mkdir -p "$direct"; cp "$bin/zdk" "$bin/zdk-weather.so" "$direct/"; printf '[Main]\nProgram=Nikdo\n' >"$direct/zdk.ini"
 read -r zdk_file curl_file ratio_file <<<"$(in_turn "$direct/zdk $record W $work/zdk.txt" "curl -s -o $work/curl.txt $record")"
+
+echo "1. zdk on a METAR station file, made into a record in a file, vs curl"
+# The weather source's file from 127.0.0.1. XDG_CACHE_HOME under /proc cannot
+# be written: zdk keeps no answer and asks every time, as curl does.
+metar_port=8652
+(cd "$root/tests/downloader/data" && exec python3 -m http.server "$metar_port" --bind 127.0.0.1 >/dev/null 2>&1) &
+pids+=($!)
+metar=http://127.0.0.1:$metar_port/LKTB.TXT
+until curl -sf -o /dev/null "$metar"; do sleep 0.1; done
+read -r zdk_metar curl_metar ratio_metar <<<"$(XDG_CACHE_HOME=/proc/no-cache in_turn "$direct/zdk $metar W $work/zdk-metar.txt" "curl -s -o $work/curl-metar.txt $metar")"
+# And as it runs within the source's 30 minutes: served the answer it kept.
+XDG_CACHE_HOME=$work/cache "$direct/zdk" "$metar" W "$work/zdk-metar.txt"
+read -r zdk_kept curl_kept ratio_kept <<<"$(XDG_CACHE_HOME=$work/cache in_turn "$direct/zdk $metar W $work/zdk-metar.txt" "curl -s -o $work/curl-metar.txt $metar")"
 
 echo "2. zdk delivering into a running ovzdusak2 vs curl"
 viewer=$(folder viewer)
@@ -319,6 +332,8 @@ out=$root/docs/performance.md
     echo "| # | What | Measured | Goal |"
     echo "|---|---|---|---|"
     echo "| 1 | \`zdk\` record into a file vs \`curl -o\`, run in turn | ${zdk_file} ms vs ${curl_file} ms, ratio ${ratio_file} | ratio ≤ 1.25 |"
+    echo "| 1 | \`zdk\` on a METAR station file, record into a file, vs \`curl -o\`, run in turn | ${zdk_metar} ms vs ${curl_metar} ms, ratio ${ratio_metar} | ratio ≤ 1.25 |"
+    echo "| 1 | the same within the source's 30 minutes: \`zdk\` served the answer it kept | ${zdk_kept} ms vs ${curl_kept} ms, ratio ${ratio_kept} | — |"
     echo "| 2 | \`zdk\` delivering into \`ovzdusak2\` vs \`curl -o\`, run in turn | ${zdk_deliver} ms vs ${curl_deliver} ms, ratio ${ratio_deliver} | ratio ≤ 1.3 |"
     echo "| 3 | one delivery over the bus, call to reply | $(echo "$latency" | awk '{printf "median %d µs, 90th percentile %d µs", $4, $6}') | median ≤ 1 ms |"
     echo "| 4 | idle CPU over 60 s, window shown with the forecast page | ${cpu_shown} % of one core | ≤ 0.5 % |"

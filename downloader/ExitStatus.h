@@ -9,7 +9,8 @@ enum class ExitStatus : int {
     // No answer: an empty or bad address, name resolution, connection,
     // time-out, TLS; or an answer larger than its limit.
     FetchFailed = 2,
-    // An answer whose final status is 299 or above.
+    // An answer whose final status is 299 or above; for 429 (the server asks
+    // to be asked less often) with a message, as for any failure to try again later.
     NotDelivered = 3,
     // A window may wait for the body but did not take it: no offered control
     // matched, the receiver refused it or did not confirm in time, or the bus
@@ -17,6 +18,13 @@ enum class ExitStatus : int {
     DeliveryFailed = 4,
     // The file or the clipboard could not be written.
     OutputFailed = 5,
-    // The settings file exists but is not read: not a regular file, too large, unreadable.
+    // The settings file exists but is not read: not a regular file, too large,
+    // unreadable; or it replaces the address behind a short form with one that cannot serve.
     SettingsUnreadable = 6,
+    // The answer holds no weather a window can show (an HTML page, binary
+    // data, a document of another kind), so it was not handed to the window.
+    NotWeather = 7,
+    // A part of zdk is missing: zdk-weather.so, which reads the weather
+    // sources' documents, cannot be loaded.
+    PartMissing = 8,
 };

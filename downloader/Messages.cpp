@@ -45,6 +45,43 @@ std::string fileReason(int code)
     }
 }
 
+// The address with its line breaks and other control characters visible, so
+// that the message stays on one line.
+std::string visibleControls(const std::string &text)
+{
+    std::string shown;
+    for (const char c : text) {
+        switch (c) {
+        case '\r':
+            shown += "\\r";
+            break;
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        default:
+            shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+        }
+    }
+    return shown;
+}
+
+std::string blankInAddress(const std::string &address)
+{
+    const std::string shown = quoted(visibleControls(core::addressForDisplay(address)));
+    if (address.find_first_of("\r\n") != std::string::npos)
+        return "Adresu " + shown
+            + " nelze stáhnout: obsahuje konec řádku. Zkontrolujte adresu v seznamu stanic; "
+              "musí být celá na jednom řádku.";
+    if (address.find(' ') != std::string::npos)
+        return "Adresu " + shown
+            + " nelze stáhnout: obsahuje mezeru. Mezeru v adrese zapište jako %20, "
+              "jinak adresu opravte.";
+    return "Adresu " + shown + " nelze stáhnout: obsahuje řídicí znak. Zkontrolujte adresu.";
+}
+
 } // namespace
 
 std::string sizeText(std::int64_t bytes)
@@ -92,6 +129,9 @@ Failure fetchFailed(const core::HttpError &error, const std::string &address, co
     case Kind::BadAddress:
         text = "Adresu " + shown + " nelze stáhnout: ZDK stahuje jen adresy http:// a https://. Zkontrolujte adresu.";
         break;
+    case Kind::BlankInAddress:
+        text = blankInAddress(address);
+        break;
     case Kind::HostNotFound:
         text = cannot + "server " + core::hostForDisplay(shown)
             + " nebyl nalezen. Zkontrolujte adresu a připojení k síti.";
@@ -107,6 +147,11 @@ Failure fetchFailed(const core::HttpError &error, const std::string &address, co
         break;
     case Kind::TimedOut:
         text = cannot + "server neodpověděl včas. Zkontrolujte připojení k síti a zda server běží.";
+        break;
+    case Kind::ProxyTimedOut:
+        text = cannot + "přes proxy server " + shownProxy
+            + " nepřišla včas odpověď; neodpověděl buď on, nebo server za ním. "
+              "Zkontrolujte IP a Port v zdk.ini, zda proxy server běží, a adresu.";
         break;
     case Kind::Tls:
         text = cannot
@@ -124,6 +169,16 @@ Failure fetchFailed(const core::HttpError &error, const std::string &address, co
         break;
     case Kind::BadAnswer:
         text = cannot + "server poslal neúplnou nebo neplatnou odpověď. Zkontrolujte adresu a server.";
+        break;
+    case Kind::NotHttp:
+        text = cannot
+            + "server neodpověděl protokolem HTTP (poslal odpověď bez stavového řádku, "
+              "třeba starým HTTP/0.9, nebo binární data). Zkontrolujte adresu a port.";
+        break;
+    case Kind::BadEncoding:
+        text = cannot
+            + "server poslal odpověď zabalenou (Content-Encoding) tak, že ji nelze rozbalit. "
+              "Zkontrolujte adresu a server.";
         break;
     case Kind::Other:
         text = cannot + "spojení selhalo. Zkontrolujte adresu a připojení k síti.";
@@ -204,6 +259,63 @@ Failure clipboardFailed(const core::ClipboardError &error)
         : "Záznam nelze zkopírovat do schránky: xclip selhal. "
           "Zkontrolujte, zda běží grafické prostředí (proměnná DISPLAY).";
     return {ExitStatus::OutputFailed, text, error.what()};
+}
+
+Failure addressSettingRefused(const std::string &settingsPath, const std::string &key, const std::string &marks)
+{
+    return {ExitStatus::SettingsUnreadable,
+            "Nastavení " + key + " v souboru " + quoted(core::unicode::readUtf8(settingsPath))
+                + " nelze použít: musí to být adresa http:// nebo https:// se značkami " + marks
+                + ". Opravte ho, nebo ho smažte; pak platí adresa, kterou ZDK zná.",
+            ""};
+}
+
+Failure shortFormRefused(const std::string &shortForm, const std::string &problem)
+{
+    return {ExitStatus::FetchFailed,
+            "Zkratku " + quoted(visibleControls(shortForm)) + " nelze převést na adresu. " + problem, ""};
+}
+
+Failure tooManyRequests(const std::string &address)
+{
+    return {ExitStatus::NotDelivered,
+            "Záznam z " + core::addressForDisplay(address)
+                + " nelze stáhnout: server žádá, aby se ho tento počítač ptal méně často (HTTP 429). "
+                  "Zkuste to později, nebo prodlužte interval aktualizace.",
+            "HTTP 429 Too Many Requests"};
+}
+
+Failure notWeather(const std::string &address, const std::string &refusal, const std::string &kind)
+{
+    return {ExitStatus::NotWeather,
+            "Z adresy " + core::addressForDisplay(address) + " nepřišel záznam počasí. " + refusal
+                + " Zkontrolujte adresu stanice.",
+            kind};
+}
+
+Failure weatherModuleMissing(const std::string &cause)
+{
+    return {ExitStatus::PartMissing,
+            "Odpověď nelze převést na záznam: chybí část ZDK, zdk-weather.so, nebo ji nelze načíst. "
+            "Přeinstalujte program, nebo ji zkopírujte vedle zdk.",
+            cause};
+}
+
+Failure recipientInvalid(const std::string &value)
+{
+    return {ExitStatus::DeliveryFailed,
+            "Záznam nebyl předán: proměnná OVZDUSAK2_RECIPIENT má hodnotu " + quoted(visibleControls(value))
+                + ", která není jménem programu na sběrnici sezení (D-Bus) ani slovem none.",
+            ""};
+}
+
+Failure recipientMissing(const std::string &recipient, const std::string &edit)
+{
+    return {ExitStatus::DeliveryFailed,
+            "Záznam nebyl předán: program " + recipient
+                + ", který o něj požádal, už na sběrnici sezení není, nebo nenabízí pole " + quoted(edit)
+                + ". Do souboru ani do schránky se nic nezapsalo.",
+            ""};
 }
 
 } // namespace messages

@@ -38,6 +38,23 @@ Failure noFileName();
 Failure fileFailed(const core::FileError &error, const std::string &fileName);
 Failure clipboardFailed(const core::ClipboardError &error);
 
+// A setting of zdk.ini that replaces the address behind a short form with a
+// value that is no http(s) address or lacks a mark it needs.
+Failure addressSettingRefused(const std::string &settingsPath, const std::string &key, const std::string &marks);
+// A short form (metar:, poloha:, chmu:) whose value is wrong; problem is the
+// sentence that says what belongs there.
+Failure shortFormRefused(const std::string &shortForm, const std::string &problem);
+// The server asks to be asked less often (HTTP 429).
+Failure tooManyRequests(const std::string &address);
+// The answer holds no weather for the window; refusal says what came instead.
+Failure notWeather(const std::string &address, const std::string &refusal, const std::string &kind);
+// zdk-weather.so cannot be loaded.
+Failure weatherModuleMissing(const std::string &cause);
+// OVZDUSAK2_RECIPIENT names no bus name.
+Failure recipientInvalid(const std::string &value);
+// The program named by OVZDUSAK2_RECIPIENT is not on the bus, or offers no control with the text.
+Failure recipientMissing(const std::string &recipient, const std::string &edit);
+
 // "1 MiB", "64 KiB", "1000 B".
 std::string sizeText(std::int64_t bytes);
 

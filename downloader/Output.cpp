@@ -66,12 +66,18 @@ std::optional<PendingBox> showWarning()
     return boxInSession(message);
 }
 
-std::optional<PendingBox> showFailure(const Failure &failure)
+void printFailure(const Failure &failure)
 {
     const std::string name = kTitle;
     print(stderr, name + ": " + core::errorBoxText(failure.message));
     if (!failure.cause.empty())
         print(stderr, name + ": podrobnosti: " + failure.cause);
+}
+
+std::optional<PendingBox> showFailure(const Failure &failure)
+{
+    const std::string name = kTitle;
+    printFailure(failure);
     if (!core::graphicalSession())
         return std::nullopt;
     auto oneBox = std::make_unique<core::SessionLock>("zdk-error-box");

@@ -39,6 +39,8 @@ std::optional<PendingBox> showWarning();
 // further failure is only printed, so that a station that stays down fills no
 // screen with boxes and leaves no downloaders waiting.
 std::optional<PendingBox> showFailure(const Failure &failure);
+// The same message and cause on standard error, and no box.
+void printFailure(const Failure &failure);
 
 // Shows the box and ends the process with exitStatus: the process becomes
 // the box program, zdk-box, which lies beside it. Returns only when the box

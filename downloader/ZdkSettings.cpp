@@ -42,5 +42,10 @@ ZdkSettings readZdkSettings(const std::string &path)
     settings.url = file.readString(section, "URL", defaults.url);
     settings.program = file.readString(section, "Program", defaults.program);
     settings.edit = file.readString(section, "Edit", defaults.edit);
+    for (const AddressKey &address : kAddressKeys) {
+        std::string value = file.readString(section, address.key, "");
+        if (!value.empty())
+            settings.addresses.push_back({&address, std::move(value)});
+    }
     return settings;
 }

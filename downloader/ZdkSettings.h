@@ -5,8 +5,30 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The five keys of section "Main" of the downloader's settings file, as UTF-8
+// The keys that replace the address behind a short form, with the marks
+// each value must keep (as a message names them).
+struct AddressKey
+{
+    const char *key;
+    const char *marks;
+};
+inline constexpr AddressKey kAddressKeys[] = {
+    {"MetarAddress", "{icao}"},
+    {"ForecastAddress", "{latitude} a {longitude}"},
+    {"StationDataAddress", "{station} a {date}"},
+    {"StationListAddress", "{date}"},
+    {"PlaceSearchAddress", "{name}"},
+};
+
+struct AddressSetting
+{
+    const AddressKey *key;
+    std::string value;
+};
+
+// The keys of section "Main" of the downloader's settings file, as UTF-8
 // text. A missing file, section or key gives the default; a key with an empty
 // value gives the empty text.
 struct ZdkSettings
@@ -23,6 +45,10 @@ struct ZdkSettings
     std::string program = "Brambux";
     // Text of the control in that window that takes the body.
     std::string edit = "Pocasi";
+    // The real addresses behind the short forms (metar:, poloha:, chmu:) that
+    // the settings replace: each key with a value that is not empty, in the
+    // order of kAddressKeys, as written.
+    std::vector<AddressSetting> addresses;
 };
 
 // The settings file exists but is not read.

@@ -14,7 +14,7 @@ build=${BUILD_DIR:-$root/build}
 bin=$build/bin
 folder=$build/demo
 mkdir -p "$folder"
-cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk-box" "$folder/"
+cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"

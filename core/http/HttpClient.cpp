@@ -3,6 +3,7 @@
 #include "core/http/Address.h"
 #include "core/text/Unicode.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <memory>
 
@@ -68,10 +69,33 @@ void ensureCurlReady()
                         "Cannot start the HTTP client: " + unicode::readUtf8(curl_easy_strerror(ready)));
 }
 
-HttpError::Kind kindOf(CURLcode result, bool tooLarge)
+// Blanks and control characters have no place in an address; the HTTP
+// client would call it malformed, which does not tell the user what is wrong.
+bool hasBlankOrControl(std::string_view url)
+{
+    return std::any_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f;
+    });
+}
+
+// An unsupported protocol after a connection was made, without a redirect:
+// the server answered without an HTTP status line (HTTP/0.9, or binary data),
+// which the client refuses as a protocol of its own.
+bool answeredWithoutHttp(CURL *handle)
+{
+    char *ip = nullptr;
+    long redirects = 0;
+    curl_easy_getinfo(handle, CURLINFO_PRIMARY_IP, &ip);
+    curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
+    return ip && *ip && redirects == 0;
+}
+
+HttpError::Kind kindOf(CURLcode result, bool tooLarge, bool throughProxy, CURL *handle)
 {
     switch (result) {
     case CURLE_UNSUPPORTED_PROTOCOL:
+        return answeredWithoutHttp(handle) ? HttpError::Kind::NotHttp : HttpError::Kind::BadAddress;
     case CURLE_URL_MALFORMAT:
         return HttpError::Kind::BadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -81,7 +105,7 @@ HttpError::Kind kindOf(CURLcode result, bool tooLarge)
     case CURLE_COULDNT_CONNECT:
         return HttpError::Kind::ConnectFailed;
     case CURLE_OPERATION_TIMEDOUT:
-        return HttpError::Kind::TimedOut;
+        return throughProxy ? HttpError::Kind::ProxyTimedOut : HttpError::Kind::TimedOut;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -99,8 +123,9 @@ HttpError::Kind kindOf(CURLcode result, bool tooLarge)
     case CURLE_RECV_ERROR:
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
-    case CURLE_BAD_CONTENT_ENCODING:
         return HttpError::Kind::BadAnswer;
+    case CURLE_BAD_CONTENT_ENCODING:
+        return HttpError::Kind::BadEncoding;
     default:
         return HttpError::Kind::Other;
     }
@@ -112,6 +137,9 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options)
 {
     if (unicode::trimmed(url).empty())
         throw HttpError(HttpError::Kind::NoAddress, "No address to fetch");
+    if (hasBlankOrControl(url))
+        throw HttpError(HttpError::Kind::BlankInAddress,
+                        "Cannot fetch the address: a blank or control character in it");
     ensureCurlReady();
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -135,7 +163,12 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options)
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(options.transferTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "ZDK/1.0");
+    // A User-Agent is a product token, which HTTP allows in ASCII letters
+    // only: the program's name without its accents.
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
+    // The empty text offers every encoding the client can undo (gzip and
+    // deflate among them) and has it undo them before the body callback.
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
@@ -148,7 +181,8 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options)
         std::string reason = unicode::readUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
         if (transfer.tooLarge)
             reason = "the body exceeds " + std::to_string(options.maxBodyBytes) + " bytes";
-        throw HttpError(kindOf(result, transfer.tooLarge), "Cannot fetch " + shown + ": " + reason);
+        throw HttpError(kindOf(result, transfer.tooLarge, !proxy.empty(), handle),
+                        "Cannot fetch " + shown + ": " + reason);
     }
     if (!transfer.headersComplete)
         throw HttpError(HttpError::Kind::BadAnswer,

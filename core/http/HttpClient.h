@@ -40,17 +40,25 @@ public:
         NoAddress,
         // Not an http or https address, or not an address at all.
         BadAddress,
+        // A blank or a control character (a line break, for one) inside the address.
+        BlankInAddress,
         HostNotFound,
         ProxyNotFound,
         // Nobody accepts connections at the server or, through a proxy, at the proxy.
         ConnectFailed,
         TimedOut,
+        // Through a proxy, no answer came in time: from the proxy or from the server behind it.
+        ProxyTimedOut,
         Tls,
         TooManyRedirects,
         // The body is larger than maxBodyBytes.
         TooLarge,
-        // Cut off, not HTTP, or headers too long to take.
+        // Cut off, or headers too long to take.
         BadAnswer,
+        // The answer has no HTTP status line: an HTTP/0.9 server or binary data.
+        NotHttp,
+        // The body is compressed in a way that cannot be undone, or broken.
+        BadEncoding,
         Other,
     };
     HttpError(Kind kind, const std::string &message) : Error(message), m_kind(kind) {}
@@ -60,8 +68,14 @@ private:
     Kind m_kind;
 };
 
-// A GET of the address (UTF-8) with redirects followed (at most 10). Raises
-// HttpError when no answer was had.
+// The User-Agent header sent with every request.
+inline constexpr const char *kUserAgent = "Ovzdusak2/1.0";
+
+// A GET of the address (UTF-8) with redirects followed (at most 10). The
+// answer may come compressed (gzip, deflate and what else the HTTP client
+// decodes); the body is the decoded one, and the limit applies to it, so a
+// small compressed answer that unpacks to a huge one stops at the limit.
+// Raises HttpError when no answer was had.
 HttpResponse httpGet(std::string_view url, const HttpOptions &options);
 
 } // namespace core

@@ -105,6 +105,11 @@ std::string userDataFolder()
     return baseFolder("XDG_DATA_HOME", "/.local/share") + '/' + kFolderName;
 }
 
+std::string userCacheFolder()
+{
+    return baseFolder("XDG_CACHE_HOME", "/.cache") + '/' + kFolderName;
+}
+
 std::string runningExecutable()
 {
     char resolved[PATH_MAX];

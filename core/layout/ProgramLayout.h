@@ -47,6 +47,8 @@ private:
 // The user's folders of an installed program (after XDG_CONFIG_HOME and XDG_DATA_HOME).
 std::string userConfigFolder();
 std::string userDataFolder();
+// What may be thrown away (after XDG_CACHE_HOME), wherever the program runs from.
+std::string userCacheFolder();
 
 // The running program's executable, with every symbolic link resolved.
 std::string runningExecutable();

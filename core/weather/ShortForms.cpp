@@ -1,10 +1,9 @@
 #include "core/weather/ShortForms.h"
 
-#include "core/weather/TextScan.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace core::weather {
 
@@ -47,7 +46,9 @@ std::string dateText(std::chrono::year_month_day day)
 }
 
 // "-49.5", "17": digits with an optional sign and fraction, within ±limit.
-bool isDegrees(std::string_view text, double limit)
+// Told from the digits alone: the downloader, which expands short forms, then
+// needs no floating-point reader (and with it the maths library).
+bool isDegrees(std::string_view text, int limit)
 {
     std::string_view digits = text;
     if (digits.starts_with('-'))
@@ -59,7 +60,9 @@ bool isDegrees(std::string_view text, double limit)
         || (point != std::string_view::npos && fraction.empty()) || !std::all_of(whole.begin(), whole.end(), isDigit)
         || !std::all_of(fraction.begin(), fraction.end(), isDigit))
         return false;
-    return parseDecimal(digits).value_or(limit + 1) <= limit;
+    const int degrees = std::stoi(std::string(whole));
+    return degrees < limit
+        || (degrees == limit && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; }));
 }
 
 Expansion metar(std::string_view code, const AddressTemplates &templates)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <list>
 #include <set>
 #include <systemd/sd-bus.h>
@@ -125,40 +126,29 @@ std::string joined(const std::vector<std::string> &parts, std::string_view separ
     return text;
 }
 
-} // namespace
-
-WindowSearch findWindowTarget(std::string_view caption, std::string_view childText, int timeoutMs)
+// Asks the given publishers for their windows, and each window that
+// windowMatches for its controls; the most recently activated window that
+// matched is the target window, and in it the first control with the child
+// text is the target control. With anyWindowWithChild, a window that offers
+// no such control is passed over for the next one.
+WindowSearch searchPublishers(sd_bus *bus, const Deadline &deadline, const std::vector<std::string> &services,
+                              const std::function<bool(const WindowInfo &)> &windowMatches,
+                              std::string_view childText, bool anyWindowWithChild)
 {
     WindowSearch search;
-    const Deadline deadline(timeoutMs);
-    const SessionBusConnection bus = connectSessionBus(deadline);
-    if (bus.state == SessionBusConnection::State::Silent) {
-        search.gap = WindowSearch::Gap::BusSilent;
-        search.cause = bus.cause;
-    }
-    if (bus.state != SessionBusConnection::State::Connected)
-        return search;
-
-    const auto services = listPublishers(bus.bus->get(), deadline);
-    if (!services) {
-        search.gap = WindowSearch::Gap::BusSilent;
-        search.cause = "the session bus did not list its names in time";
-        return search;
-    }
-
     // Every publisher at once; each matching window is asked for its controls
     // as soon as its publisher has answered, so a silent publisher delays no one.
     std::list<Match> matches;
     std::set<std::string> answered;
-    CallRound round(bus.bus->get(), deadline);
-    for (const std::string &service : *services) {
+    CallRound round(bus, deadline);
+    for (const std::string &service : services) {
         callPublisher(round, service, "Windows", {}, [&, service](const Answer &answer) {
             answered.insert(service);
             const auto windows = answer.isError() ? std::nullopt : readWindows(answer.reply());
             if (!windows)
                 return;
             for (const WindowInfo &window : *windows) {
-                if (!captionMatches(window.caption, caption))
+                if (!windowMatches(window))
                     continue;
                 Match &match = matches.emplace_back(Match{service, window, false, std::nullopt});
                 const std::uint32_t id = window.id;
@@ -177,7 +167,7 @@ WindowSearch findWindowTarget(std::string_view caption, std::string_view childTe
 
     if (matches.empty()) {
         std::vector<std::string> silent;
-        for (const std::string &service : *services) {
+        for (const std::string &service : services) {
             if (answered.count(service) == 0)
                 silent.push_back(service);
         }
@@ -188,27 +178,97 @@ WindowSearch findWindowTarget(std::string_view caption, std::string_view childTe
         return search;
     }
 
-    // The most recently activated matching window is the target window.
-    const Match &match = *std::max_element(matches.cbegin(), matches.cend(), [](const Match &a, const Match &b) {
-        return a.window.activatedNs < b.window.activatedNs;
+    const auto targetIn = [&](const Match &match) -> std::optional<WindowTarget> {
+        if (!match.controls)
+            return std::nullopt;
+        for (const ControlInfo &control : *match.controls) {
+            if (childTextMatches(control.text, childText))
+                return WindowTarget{match.service, match.window.id, control.id};
+        }
+        return std::nullopt;
+    };
+    // The most recently activated matching window comes first.
+    std::vector<const Match *> ordered;
+    for (const Match &match : matches)
+        ordered.push_back(&match);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Match *a, const Match *b) {
+        return a->window.activatedNs > b->window.activatedNs;
     });
+    // The caption chose the windows: the first of them is the target window.
+    // Of one publisher's windows, the first that offers the control is; or,
+    // when none does, one that has not said which it offers may.
+    const Match *chosen = ordered.front();
+    if (anyWindowWithChild) {
+        auto found = std::find_if(ordered.begin(), ordered.end(),
+                                  [&](const Match *match) { return targetIn(*match).has_value(); });
+        if (found == ordered.end())
+            found = std::find_if(ordered.begin(), ordered.end(),
+                                 [](const Match *match) { return !match->controlsAnswered; });
+        if (found == ordered.end())
+            return search;
+        chosen = *found;
+    }
     search.windowFound = true;
-    search.caption = match.window.caption;
-    if (!match.controlsAnswered) {
+    search.caption = chosen->window.caption;
+    if (!chosen->controlsAnswered) {
         search.gap = WindowSearch::Gap::WindowSilent;
-        search.cause = match.service + " did not list the controls of window " + std::to_string(match.window.id)
+        search.cause = chosen->service + " did not list the controls of window " + std::to_string(chosen->window.id)
             + " in time";
         return search;
     }
-    if (!match.controls)
-        return search;
-    for (const ControlInfo &control : *match.controls) {
-        if (childTextMatches(control.text, childText)) {
-            search.target = WindowTarget{match.service, match.window.id, control.id};
-            break;
-        }
-    }
+    search.target = targetIn(*chosen);
     return search;
+}
+
+// Connects to the session bus; nothing when the search ends there.
+std::optional<SessionBusConnection> connectForSearch(const Deadline &deadline, WindowSearch &search)
+{
+    SessionBusConnection bus = connectSessionBus(deadline);
+    if (bus.state == SessionBusConnection::State::Silent) {
+        search.gap = WindowSearch::Gap::BusSilent;
+        search.cause = bus.cause;
+    }
+    if (bus.state != SessionBusConnection::State::Connected)
+        return std::nullopt;
+    return bus;
+}
+
+} // namespace
+
+WindowSearch findWindowTarget(std::string_view caption, std::string_view childText, int timeoutMs)
+{
+    WindowSearch search;
+    const Deadline deadline(timeoutMs);
+    const auto bus = connectForSearch(deadline, search);
+    if (!bus)
+        return search;
+
+    const auto services = listPublishers(bus->bus->get(), deadline);
+    if (!services) {
+        search.gap = WindowSearch::Gap::BusSilent;
+        search.cause = "the session bus did not list its names in time";
+        return search;
+    }
+    return searchPublishers(
+        bus->bus->get(), deadline, *services,
+        [caption](const WindowInfo &window) { return captionMatches(window.caption, caption); }, childText, false);
+}
+
+WindowSearch findWindowTargetOf(std::string_view service, std::string_view childText, int timeoutMs)
+{
+    WindowSearch search;
+    const Deadline deadline(timeoutMs);
+    const auto bus = connectForSearch(deadline, search);
+    if (!bus)
+        return search;
+    return searchPublishers(
+        bus->bus->get(), deadline, {std::string(service)}, [](const WindowInfo &) { return true; }, childText,
+        true);
+}
+
+bool isBusName(std::string_view name)
+{
+    return sd_bus_service_name_is_valid(std::string(name).c_str()) > 0;
 }
 
 void setWindowText(const WindowTarget &target, std::string_view text, int timeoutMs)

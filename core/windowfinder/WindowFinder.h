@@ -52,6 +52,16 @@ struct WindowSearch
 // passed over. Without a session bus no window is found.
 WindowSearch findWindowTarget(std::string_view caption, std::string_view childText, int timeoutMs);
 
+// The same search in the windows of one publisher alone, named by its bus
+// name (its unique name such as ":1.42", or the name it owns): its most
+// recently activated window that offers a control with the child text is the
+// target, whatever its caption. When that publisher is not on the bus, or
+// offers no such control, nothing is found.
+WindowSearch findWindowTargetOf(std::string_view service, std::string_view childText, int timeoutMs);
+
+// Whether the text can name a publisher on the bus: a unique or a well-known bus name.
+bool isBusName(std::string_view name);
+
 // Why a text did not reach its control.
 class DeliveryError : public Error
 {

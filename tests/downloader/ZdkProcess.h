@@ -2,7 +2,7 @@
 
 // Runs the real downloader as a process. The settings file is read beside the
 // executable, so each test gets a private copy of it, with the box program
-// that goes beside it, in a folder of its own.
+// and the weather module that go beside it, in a folder of its own.
 
 #include <QByteArray>
 #include <QDir>
@@ -22,7 +22,9 @@ public:
     {
         if (m_dir.isValid())
             m_copied = QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk"), program())
-                && QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), m_dir.filePath(QStringLiteral("zdk-box")));
+                && QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-box"), m_dir.filePath(QStringLiteral("zdk-box")))
+                && QFile::copy(QStringLiteral(TEST_BIN_DIR "/zdk-weather.so"),
+                               m_dir.filePath(QStringLiteral("zdk-weather.so")));
     }
 
     bool isValid() const { return m_dir.isValid() && m_copied; }

@@ -1,4 +1,5 @@
 #include "downloader/ExitStatus.h"
+#include "tests/downloader/WindowReceiver.h"
 #include "tests/downloader/ZdkProcess.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -11,68 +12,6 @@
 #include <memory>
 #include <signal.h>
 #include <vector>
-
-namespace {
-
-// A receiving program: a published window with one edit, which logs every
-// text set into it.
-class Receiver
-{
-public:
-    Receiver(const QString &caption, const QString &editText, const QString &logPath) : m_logPath(logPath)
-    {
-        m_process.start(QStringLiteral(TEST_BIN_DIR "/window-publisher"), {caption, editText, logPath});
-    }
-    ~Receiver()
-    {
-        resume();
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // Waits until the window is on the bus.
-    bool waitUntilReady()
-    {
-        if (!m_process.waitForStarted())
-            return false;
-        QByteArray output;
-        const QDeadlineTimer deadline(30000);
-        while (!output.contains("ready\n") && !deadline.hasExpired()) {
-            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
-                break;
-            output += m_process.readAllStandardOutput();
-        }
-        return output.contains("ready\n");
-    }
-
-    // A stopped program keeps its name on the bus but answers nothing.
-    void stop() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
-
-    QStringList received() const
-    {
-        const QString text = QString::fromUtf8(fileBytes(m_logPath));
-        return text.isEmpty() ? QStringList() : text.chopped(1).split(u'\n');
-    }
-
-private:
-    QString m_logPath;
-    QProcess m_process;
-};
-
-// Six letters that no other window on the bus has in its caption.
-QString uniqueTag()
-{
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag += QChar(u'a' + QRandomGenerator::global()->bounded(26));
-    return tag;
-}
-
-} // namespace
 
 // Delivery into windows of another program over the session bus. zdk itself
 // runs without a display: delivery needs none.
@@ -166,7 +105,7 @@ void tst_ZdkDelivery::captionAndChildDecideTheTarget()
 
     TestHttpServer server;
     QVERIFY(server.port());
-    const QString record = QStringLiteral("Brno;12,5;SZ;3;oblačno;%1").arg(tag);
+    const QString record = QStringLiteral("Brno|12,5|SZ|3|oblačno|%1").arg(tag);
     server.route(QStringLiteral("/zaznam"), 200, record.toUtf8(), "text/plain; charset=utf-8");
     QVERIFY(m_zdk.writeSettings({{"Program", tagged(program)}, {"Edit", edit}}));
     const QString file = dir.filePath(QStringLiteral("fallback.txt"));
@@ -195,14 +134,14 @@ void tst_ZdkDelivery::bodyArrivesAsText_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("text");
 
-    const QByteArray cp1250 = "Brno;P\xf8\xed" "li\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2";
-    QTest::newRow("utf-8") << QByteArray("Brno;12,5 °C;déšť") << QByteArray("text/plain; charset=utf-8")
-                           << "Brno;12,5 °C;déšť";
+    const QByteArray cp1250 = "Brno|P\xf8\xed" "li\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2";
+    QTest::newRow("utf-8") << QByteArray("Brno|12,5 °C|déšť") << QByteArray("text/plain; charset=utf-8")
+                           << "Brno|12,5 °C|déšť";
     QTest::newRow("cp1250 named by its charset") << cp1250 << QByteArray("text/plain; charset=cp1250")
-                                                       << "Brno;Příliš žluťoučký kůň";
-    QTest::newRow("cp1250 without a charset") << cp1250 << QByteArray("text/html") << "Brno;Příliš žluťoučký kůň";
-    QTest::newRow("zero byte ends the text") << QByteArray("Brno;12\0;skryto", 15) << QByteArray("text/plain")
-                                             << "Brno;12";
+                                                       << "Brno|Příliš žluťoučký kůň";
+    QTest::newRow("cp1250 without a charset") << cp1250 << QByteArray("text/html") << "Brno|Příliš žluťoučký kůň";
+    QTest::newRow("zero byte ends the text") << QByteArray("Brno|12\0|skryto", 15) << QByteArray("text/plain")
+                                             << "Brno|12";
 }
 
 void tst_ZdkDelivery::bodyArrivesAsText()
@@ -242,7 +181,7 @@ void tst_ZdkDelivery::twentyAtOnceLoseNothing()
     QSet<QString> records;
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int i = 0; i < 20; ++i) {
-        const QString record = QStringLiteral("záznam %1").arg(i);
+        const QString record = QStringLiteral("záznam|%1").arg(i);
         records.insert(record);
         server.route(QStringLiteral("/z%1").arg(i), 200, record.toUtf8(), "text/plain; charset=utf-8");
     }
@@ -299,7 +238,7 @@ void tst_ZdkDelivery::oversizedRecordIsRefused()
     QVERIFY(receiver.waitUntilReady());
     TestHttpServer server;
     QVERIFY(server.port());
-    server.stream(QStringLiteral("/zaznam"), size);
+    server.stream(QStringLiteral("/zaznam"), size, "Kopec|");
     QVERIFY(m_zdk.writeSettings({{"Program", caption}}));
     QProcessEnvironment environment = environmentWithoutDisplay();
     if (recordLimit)
@@ -336,7 +275,7 @@ void tst_ZdkDelivery::oversizedRecordIsRefused()
     QVERIFY2(zdk.exitCode() == status, qPrintable(err));
     QVERIFY(!QFile::exists(file));
     if (status == int(ExitStatus::Done)) {
-        QCOMPARE(receiver.received(), QStringList{QString(size, u'x')});
+        QCOMPARE(receiver.received(), QStringList{QStringLiteral("Kopec|") + QString(size - 6, u'x')});
         return;
     }
     QVERIFY2(err.startsWith(QStringLiteral("ZDK: Záznam z ")) && err.section(u'\n', 0, 0).contains(says),

@@ -96,9 +96,16 @@ void tst_ZdkLibraries::qtOnlyWhereBoxesAreShown_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("loadsQt");
     QTest::addColumn<QStringList>("needs");
+    // Libraries it must not load, even through another one.
+    QTest::addColumn<QStringList>("lacks");
 
-    QTest::newRow("zdk") << "zdk" << false << QStringList{"libcurl.so.4", "libsystemd.so.0"};
-    QTest::newRow("zdk-box") << "zdk-box" << true << QStringList{"libQt6Widgets.so.6"};
+    // The JSON parser and the shared C++ runtime it needs come with the
+    // weather module alone, which zdk loads only for a source's document.
+    const QStringList weatherLibraries{"libsimdjson.so.14", "libstdc++.so.6"};
+    QTest::newRow("zdk") << "zdk" << false << QStringList{"libcurl.so.4", "libsystemd.so.0"} << weatherLibraries;
+    QTest::newRow("zdk-box") << "zdk-box" << true << QStringList{"libQt6Widgets.so.6"} << QStringList();
+    QTest::newRow("zdk-weather.so") << "zdk-weather.so" << false << QStringList{"libsimdjson.so.14"}
+                                    << QStringList{"libcurl.so.4", "libsystemd.so.0"};
 }
 
 void tst_ZdkLibraries::qtOnlyWhereBoxesAreShown()
@@ -106,6 +113,7 @@ void tst_ZdkLibraries::qtOnlyWhereBoxesAreShown()
     QFETCH(QString, program);
     QFETCH(bool, loadsQt);
     QFETCH(QStringList, needs);
+    QFETCH(QStringList, lacks);
     const QString path = QStringLiteral(TEST_BIN_DIR "/") + program;
 
     const std::optional<QStringList> needed = neededLibraries(path);
@@ -121,6 +129,8 @@ void tst_ZdkLibraries::qtOnlyWhereBoxesAreShown()
     QCOMPARE(!qtLibraries(*loaded).isEmpty(), loadsQt);
     if (!loadsQt)
         QCOMPARE(qtLibraries(*loaded), QStringList());
+    for (const QString &library : lacks)
+        QVERIFY2(!loaded->contains(library), qPrintable(loaded->join(u' ')));
 }
 
 QTEST_APPLESS_MAIN(tst_ZdkLibraries)

@@ -1,4 +1,5 @@
 #include "tests/support/Processes.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/TrayHost.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,7 @@ private slots:
     void dependenciesAreTheLibrariesInUse();
     void installsBesideThisMachinesPackages();
     void installedProgramShowsAReading();
+    void installedDownloaderReadsASourceDocument();
     void removalLeavesNoFile();
 
 private:
@@ -145,6 +147,7 @@ void tst_Package::installsBesideThisMachinesPackages()
              "usr/bin/zdk-box",
              "usr/" OVZ_HELPERS_DIR "/ovzdusak2-web",
              "usr/" OVZ_HELPERS_DIR "/ovzdusak2-pageview.so",
+             "usr/" OVZ_HELPERS_DIR "/zdk-weather.so",
              "usr/share/ovzdusak2/zdk.ini",
              "usr/share/ovzdusak2/Data/tpl.ini",
              "usr/share/ovzdusak2/Data/pwc.ini",
@@ -212,6 +215,34 @@ void tst_Package::installedProgramShowsAReading()
     QVERIFY(viewer.waitForFinished(10000));
     station.terminate();
     station.waitForFinished(5000);
+}
+
+// The installed zdk finds its weather module in the package's library folder.
+void tst_Package::installedDownloaderReadsASourceDocument()
+{
+    if (!canInstall())
+        QSKIP("Installing takes root.");
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/LKPR.TXT"), 200,
+                 "2025/03/02 09:30\nLKPR 020930Z 27004MPS 9999 FEW040 05/M02 Q1020 NOSIG\n");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("pocasi.txt"));
+
+    QProcess zdk;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), dir.path());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("OVZDUSAK2_RECIPIENT"), QStringLiteral("none"));
+    zdk.setProcessEnvironment(environment);
+    zdk.start(root() + QStringLiteral("/usr/bin/zdk"), {server.url(QStringLiteral("/LKPR.TXT")), "W", file});
+    QVERIFY(zdk.waitForFinished(30000));
+    QVERIFY2(zdk.exitCode() == 0, zdk.readAllStandardError().constData());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(written.readAll().startsWith(QStringLiteral("Praha-Ruzyně|180|4||skoro jasno|5|").toUtf8()),
+             qPrintable(file));
 }
 
 void tst_Package::removalLeavesNoFile()

@@ -114,11 +114,12 @@ void TestHttpServer::silence(const QString &path)
     setAnswer(path, answer);
 }
 
-void TestHttpServer::stream(const QString &path, qint64 bytes)
+void TestHttpServer::stream(const QString &path, qint64 bytes, const QByteArray &head)
 {
     Answer answer;
     answer.status = 200;
     answer.streamed = bytes;
+    answer.streamHead = head;
     setAnswer(path, answer);
 }
 
@@ -207,7 +208,7 @@ void TestHttpServer::serve(QTcpSocket *socket)
         }
         if (answer.streamed != 0) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n\r\n");
-            streamBody(socket, answer.streamed);
+            streamBody(socket, answer.streamed, answer.streamHead);
             return;
         }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
@@ -226,10 +227,12 @@ void TestHttpServer::serve(QTcpSocket *socket)
 
 // Keeps a few chunks under way, topping them up as the client reads, so that
 // an endless body costs the server no memory.
-void TestHttpServer::streamBody(QTcpSocket *socket, qint64 bytes)
+void TestHttpServer::streamBody(QTcpSocket *socket, qint64 bytes, const QByteArray &head)
 {
     static const QByteArray chunk(64 * 1024, 'x');
-    auto left = std::make_shared<qint64>(bytes);
+    const QByteArray start = bytes < 0 ? head : head.left(bytes);
+    socket->write(start);
+    auto left = std::make_shared<qint64>(bytes < 0 ? bytes : bytes - start.size());
     const auto topUp = [socket, left] {
         while (*left != 0 && socket->bytesToWrite() < 4 * chunk.size()) {
             const qint64 size = *left < 0 ? chunk.size() : qMin<qint64>(*left, chunk.size());

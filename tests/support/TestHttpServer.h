@@ -30,8 +30,9 @@ public:
     // Takes the request and never answers it.
     void silence(const QString &path);
     // A 200 answer whose body of `bytes` letters is written as the client
-    // reads it, without a Content-Length; a negative size never ends.
-    void stream(const QString &path, qint64 bytes);
+    // reads it, without a Content-Length; a negative size never ends. The
+    // body begins with `head`, which counts towards `bytes`.
+    void stream(const QString &path, qint64 bytes, const QByteArray &head = {});
     // Answers with exactly these bytes, then closes: for answers no server should send.
     void answerRaw(const QString &path, const QByteArray &bytes);
     // Every answer from now on says "Access-Control-Allow-Origin: *", as open
@@ -57,6 +58,7 @@ private:
         QByteArray raw;
         // Non-zero: a streamed body of that many bytes, negative for no end.
         qint64 streamed = 0;
+        QByteArray streamHead;
     };
     struct Request
     {
@@ -67,7 +69,7 @@ private:
 
     void setAnswer(const QString &path, const Answer &answer);
     void serve(class QTcpSocket *socket);
-    void streamBody(class QTcpSocket *socket, qint64 bytes);
+    void streamBody(class QTcpSocket *socket, qint64 bytes, const QByteArray &head);
     // Records the request and picks its answer; called from the serving thread.
     Answer take(const Request &request);
 

@@ -209,19 +209,27 @@ void tst_PlaceSearch::cancelEndsTheDownloaderWithoutAWord()
 }
 
 // The display itself waits for records while it searches: the answer is the
-// search's, and must not land in its window as a record. A downloader started
-// as for a reading would hand it over, so the fixture can tell.
+// search's, and must not land in its window, nor take the place of the
+// search's file. A downloader started as for a reading hands a record over,
+// so the fixture can tell; the search's answer, which is no weather, it
+// refuses towards a window (status 7) and writes nowhere else.
 void tst_PlaceSearch::theAnswerNeverGoesToAWaitingWindow()
 {
     m_server->route(kSearchPath, 200, fixture(QStringLiteral("vsetin.json")), "application/json");
+    m_server->route(QStringLiteral("/zaznam"), 200, "Vsetín|90|1||jasno|4", "text/plain; charset=utf-8");
     Receiver window(m_zdk->filePath(QStringLiteral("received.log")));
     QVERIFY(window.waitUntilReady());
 
-    const ZdkRun asForAReading = runZdk(*m_zdk,
-                                        {m_server->url(kSearchPath + QStringLiteral("?name=x")), QStringLiteral("W"),
-                                         m_zdk->filePath(QStringLiteral("reading.json"))});
+    const ZdkRun asForAReading = runZdk(
+        *m_zdk, {m_server->url(QStringLiteral("/zaznam")), QStringLiteral("W"), m_zdk->filePath(QStringLiteral("reading.txt"))});
     QCOMPARE(asForAReading.exitCode, 0);
-    QVERIFY(window.received().startsWith("{\"results\""));
+    QCOMPARE(window.received(), QByteArray("Vsetín|90|1||jasno|4\n"));
+    QVERIFY(!QFile::exists(m_zdk->filePath(QStringLiteral("reading.txt"))));
+    const ZdkRun searchAsForAReading = runZdk(*m_zdk,
+                                              {m_server->url(kSearchPath + QStringLiteral("?name=x")), QStringLiteral("W"),
+                                               m_zdk->filePath(QStringLiteral("reading.json"))});
+    QCOMPARE(searchAsForAReading.exitCode, 7);
+    QCOMPARE(window.received(), QByteArray("Vsetín|90|1||jasno|4\n"));
     QVERIFY(!QFile::exists(m_zdk->filePath(QStringLiteral("reading.json"))));
 
     const QByteArray before = window.received();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Error.h"
+#include "core/weather/BodyKind.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The answer as a window, a file or the clipboard takes it. A `|` record
+// passes as it came without more ado; every other answer is read by
+// zdk-weather.so, which is loaded only then (see weather/WeatherModuleApi.h).
+struct Converted
+{
+    core::weather::BodyKind kind = core::weather::BodyKind::Unrecognised;
+    // The record: a `|` record byte for byte as it came, else one made from the answer.
+    std::optional<std::string> record;
+    // Without a record: one Czech sentence saying what came instead.
+    std::string refusal;
+};
+
+// zdk-weather.so cannot be loaded: the message names where it was looked for and why.
+class WeatherModuleMissing : public core::Error
+{
+public:
+    using Error::Error;
+};
+
+// listName is the user's name for the station, which wins over the source's.
+// Raises WeatherModuleMissing.
+Converted convertAnswer(std::string_view body, std::string_view contentType, const std::string &listName,
+                        const std::string &address);
+
+// The shortest time between two fetches that the answer's source allows;
+// zero for a `|` record. Raises WeatherModuleMissing.
+std::chrono::seconds shortestInterval(std::string_view body, std::string_view contentType);

@@ -1,0 +1,40 @@
+#pragma once
+
+// The plain C interface of zdk-weather.so, the part of zdk that reads the
+// weather sources' documents. It needs the JSON parser and the shared C++
+// runtime, which zdk itself does without: zdk loads it only for an answer
+// that is not already a `|` record. Texts are UTF-8; what the module hands
+// out, it frees itself.
+
+#include <cstddef>
+
+extern "C" {
+
+struct ZdkWeatherAnswer
+{
+    const char *body;
+    std::size_t bodySize;
+    const char *contentType;
+    const char *listName; // the user's name for the station; may be empty
+    const char *address; // the address fetched
+};
+
+struct ZdkWeatherResult
+{
+    int kind; // a core::weather::BodyKind
+    char *record; // nothing when the answer holds no weather
+    std::size_t recordSize;
+    char *refusal; // then: the Czech sentence saying what came instead
+};
+
+// Fills result; false when it could not (no memory).
+typedef bool (*ZdkWeatherConvert)(const ZdkWeatherAnswer *answer, ZdkWeatherResult *result);
+typedef void (*ZdkWeatherRelease)(ZdkWeatherResult *result);
+// The shortest time between two fetches that the answer's source allows, in seconds; 0: none.
+typedef long long (*ZdkWeatherInterval)(const char *body, std::size_t bodySize, const char *contentType);
+}
+
+inline constexpr const char *kWeatherModuleName = "zdk-weather.so";
+inline constexpr const char *kConvertSymbol = "zdk_weather_convert";
+inline constexpr const char *kReleaseSymbol = "zdk_weather_release";
+inline constexpr const char *kIntervalSymbol = "zdk_weather_interval";
