@@ -15,6 +15,8 @@ enum DownloaderStatus {
     NotDelivered = 4,
     OutputFailed = 5,
     SettingsUnreadable = 6,
+    NotWeather = 7,
+    PartMissing = 8,
 };
 
 // The first line that says what failed: without the program's name before it,
@@ -66,6 +68,10 @@ QString statusReason(int status, const QString &message)
         return QStringLiteral("Záznam nelze zapsat");
     case SettingsUnreadable:
         return QStringLiteral("Nastavení ZDK nelze číst");
+    case NotWeather:
+        return QStringLiteral("Adresa nevrátila počasí");
+    case PartMissing:
+        return QStringLiteral("ZDK není celý nainstalován");
     default:
         return QStringLiteral("Downloader skončil s chybou %1").arg(status);
     }

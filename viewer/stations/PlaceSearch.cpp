@@ -19,17 +19,12 @@ const QString kAnswerFile = QStringLiteral("mista.json");
 // What zdk's exit status 3 means; zdk itself says nothing then.
 const int kRefusedStatus = 3;
 
-// The answer is for this search alone. Without a display zdk shows no box of
-// its own (the dialog shows its message), and with a session bus that cannot
-// be reached it finds no window to hand the answer to, so the answer goes to
-// the file: a running display would otherwise take it as a record.
-QProcessEnvironment searchEnvironment(const QString &folder)
+// The answer is for this search alone: zdk hands it to no window and shows no
+// box of its own (the dialog shows its message).
+QProcessEnvironment searchEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=%1/bez-sbernice").arg(folder));
+    environment.insert(QStringLiteral("OVZDUSAK2_RECIPIENT"), QStringLiteral("none"));
     return environment;
 }
 
@@ -67,7 +62,7 @@ void PlaceSearch::start(const QString &downloaderPath, const QString &name)
     m_server = QUrl(address).host();
 
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessEnvironment(searchEnvironment(m_folder->path()));
+    m_process->setProcessEnvironment(searchEnvironment());
     m_process->setWorkingDirectory(m_folder->path());
     m_process->setStandardOutputFile(QProcess::nullDevice());
     connect(m_process.get(), &QProcess::finished, this, &PlaceSearch::onFinished);

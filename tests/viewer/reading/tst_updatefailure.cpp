@@ -41,6 +41,10 @@ void tst_UpdateFailure::ofRun_data()
     QTest::newRow("not delivered") << 4 << false << QByteArray() << "Záznam nebyl předán" << "";
     QTest::newRow("not written") << 5 << false << QByteArray() << "Záznam nelze zapsat" << "";
     QTest::newRow("its settings unread") << 6 << false << QByteArray() << "Nastavení ZDK nelze číst" << "";
+    QTest::newRow("no weather at the address")
+        << 7 << false << QByteArray("ZDK: Odpověď je stránka HTML, ne počasí.\n") << "Adresa nevrátila počasí"
+        << "Odpověď je stránka HTML, ne počasí.";
+    QTest::newRow("a part missing") << 8 << false << QByteArray() << "ZDK není celý nainstalován" << "";
     QTest::newRow("a status of another program") << 9 << false << QByteArray("   \n") << "Downloader skončil s chybou 9"
                                                  << "";
     QTest::newRow("killed") << 9 << true << QByteArray() << "Downloader byl ukončen (signál 9)" << "";
