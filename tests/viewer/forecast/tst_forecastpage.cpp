@@ -173,10 +173,12 @@ void tst_ForecastPage::drawnInTheSchemesColours()
 
     show(QStringLiteral("Brno"), kBrno, forecastTemplateAt(m_server->port()), palette);
     QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QStringLiteral("nejvyšší")), 20000);
-    // The chart's line of the highest and of the lowest temperatures.
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shownOnScreen(m_browser.get()), colours.temperature) > 200, 10000);
-    const QImage shot = shownOnScreen(m_browser.get());
-    QVERIFY(pixelsNear(shot, colours.minimum) > 200);
+    // The chart's line of the highest and of the lowest temperatures, painted
+    // by another process a part at a time.
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = shownOnScreen(m_browser.get()), pixelsNear(shot, colours.temperature) > 200
+                                                                         && pixelsNear(shot, colours.minimum) > 200),
+                             10000);
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
 }
 

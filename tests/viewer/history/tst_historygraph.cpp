@@ -194,11 +194,13 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     QTRY_VERIFY(text.contains(QStringLiteral("Posledních 24 hodin")));
     QVERIFY(text.contains(QStringLiteral("Graf teplot – Kopec")));
 
-    // The page is painted in the scheme's colours, the temperature line too.
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shownOnScreen(&browser), colours.temperature) > 200, 10000);
-    const QImage shot = shownOnScreen(&browser);
+    // The page is painted in the scheme's colours, both lines too. Another
+    // process paints it, a part at a time: the screen is looked at until all is there.
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = shownOnScreen(&browser), pixelsNear(shot, colours.temperature) > 200
+                                                                   && pixelsNear(shot, colours.wind) > 100),
+                             10000);
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
-    QVERIFY(pixelsNear(shot, colours.wind) > 100);
 
     station = QStringLiteral("Údolí");
     browser.Refresh();
