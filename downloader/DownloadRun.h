@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloader/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "downloader/Output.h"
 #include "downloader/Parameters.h"
 #include "downloader/ZdkLimits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloader/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "downloader/ZdkSettings.h"
 
 #include "core/desktop/Clipboard.h"

@@ -1,4 +1,4 @@
-#include "downloader/ExitStatus.h"
+#include "core/ExitStatus.h"
 #include "tests/downloader/WindowReceiver.h"
 #include "tests/downloader/ZdkProcess.h"
 #include "tests/support/TestHttpServer.h"

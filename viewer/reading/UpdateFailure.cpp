@@ -1,23 +1,13 @@
 #include "viewer/reading/UpdateFailure.h"
 
+#include "core/ExitStatus.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
 
 namespace {
-
-// The downloader's exit statuses (its README's table).
-enum DownloaderStatus {
-    NoParameters = 1,
-    FetchFailed = 2,
-    Refused = 3,
-    NotDelivered = 4,
-    OutputFailed = 5,
-    SettingsUnreadable = 6,
-    NotWeather = 7,
-    PartMissing = 8,
-};
 
 // The first line that says what failed: without the program's name before it,
 // and not the technical cause that follows ("ZDK: podrobnosti: …").
@@ -56,21 +46,21 @@ QString refusal(int status)
 QString statusReason(int status, const QString &message)
 {
     switch (status) {
-    case NoParameters:
+    case int(ExitStatus::Warning):
         return QStringLiteral("ZDK nelze spustit bez parametrů");
-    case FetchFailed:
+    case int(ExitStatus::FetchFailed):
         return QStringLiteral("Stanice neodpovídá");
-    case Refused:
+    case int(ExitStatus::NotDelivered):
         return refusal(httpStatus(message));
-    case NotDelivered:
+    case int(ExitStatus::DeliveryFailed):
         return QStringLiteral("Záznam nebyl předán");
-    case OutputFailed:
+    case int(ExitStatus::OutputFailed):
         return QStringLiteral("Záznam nelze zapsat");
-    case SettingsUnreadable:
+    case int(ExitStatus::SettingsUnreadable):
         return QStringLiteral("Nastavení ZDK nelze číst");
-    case NotWeather:
+    case int(ExitStatus::NotWeather):
         return QStringLiteral("Adresa nevrátila počasí");
-    case PartMissing:
+    case int(ExitStatus::PartMissing):
         return QStringLiteral("ZDK není celý nainstalován");
     default:
         return QStringLiteral("Downloader skončil s chybou %1").arg(status);

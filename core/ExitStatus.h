@@ -1,5 +1,6 @@
 #pragma once
 
+// zdk's exit code, which the viewer reads to say why an update failed.
 // The exit code of a run. Zero means the body reached its destination or the
 // asked-for box was shown; every other value means nothing was done, and says why.
 enum class ExitStatus : int {
