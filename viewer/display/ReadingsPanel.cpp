@@ -13,7 +13,9 @@
 #include "platform/Shades.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace {
 
@@ -208,5 +210,22 @@ bool ReadingsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_hoverArea && event->type() == QEvent::MouseMove)
         emit hovered();
+    if (watched == m_hoverArea && event->type() == QEvent::ToolTip)
+        return showShortenedReading(static_cast<QHelpEvent *>(event));
     return QFrame::eventFilter(watched, event);
+}
+
+// The hover area lies over the labels, and would hide their tooltips: a value
+// shown shortened gives its whole text here, over the update problem.
+bool ReadingsPanel::showShortenedReading(const QHelpEvent *event)
+{
+    const QPoint at = m_hoverArea->mapTo(this, event->pos());
+    for (const ReadingRow &row : m_readingRows) {
+        if (row.value->geometry().contains(at) && !row.value->toolTip().isEmpty()) {
+            QToolTip::showText(event->globalPos(), row.value->toolTip(), m_hoverArea,
+                               QRect(m_hoverArea->mapFrom(this, row.value->pos()), row.value->size()));
+            return true;
+        }
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class QHelpEvent;
 class QLabel;
 
 namespace platform {
@@ -55,6 +56,7 @@ protected:
 private:
     void showReading(QLabel *value, const QString &text);
     void showThermometer();
+    bool showShortenedReading(const QHelpEvent *event);
 
     // Each value label beside its caption, and the value's designed left edge.
     struct ReadingRow
