@@ -463,7 +463,7 @@ void MainWindow::onStationChosen()
 QByteArray MainWindow::drawProgramPage(const QString &name)
 {
     if (name != QLatin1String(kForecastPageName))
-        return m_history->drawPage(name);
+        return m_history->drawPage(name, m_page->areaWidth());
     const core::weather::AddressTemplates addresses = downloaderAddressTemplates(m_settings->downloaderPath());
     return forecastPage(m_topPanel->stationName(), placeOfStation(m_updates->stationParameters(), addresses),
                         addresses, GraphColours::fromPalette(palette()));
