@@ -1,6 +1,7 @@
 #include "viewer/compact/CompactMode.h"
 
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/WorkArea.h"
 
 #include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
@@ -118,9 +119,11 @@ void CompactMode::fitFrame()
     if (m_compactLayout) {
         m_window->setFixedSize(m_fittedSize);
     } else {
-        m_window->setMinimumSize(0, 0);
+        m_window->setMinimumSize(m_layout.normalMinimumSize());
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_window->resize(m_fittedSize);
+        fitIntoWorkArea(m_window);
+        m_fittedSize = m_window->size();
     }
     m_layout.align();
 }

@@ -35,6 +35,8 @@ public:
     {
         std::function<void(bool compact)> arrange;
         std::function<void()> align;
+        // The whole window's smallest size outside compact mode.
+        std::function<QSize()> normalMinimumSize;
     };
 
     CompactMode(QWidget *window, Settings settings, Layout layout);
