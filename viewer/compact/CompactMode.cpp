@@ -9,6 +9,9 @@
 #include "platform/WindowSystem.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QtMath>
 #include <QWidget>
 
 namespace {
@@ -117,6 +120,11 @@ void CompactMode::fitFrame()
     const QMarginsF frame = m_frameWatcher->frame();
     m_fittedSize = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
     if (m_compactLayout) {
+        // A frame larger than the compact size foresees (an ordinary one, where
+        // the window system keeps frames to itself) grows around the readings.
+        m_fittedSize = m_fittedSize.expandedTo(m_layout.compactContentSize());
+        if (!platform::windowSystemTakesWindowStyles())
+            m_fittedSize.setWidth(qMax(m_fittedSize.width(), qCeil(titleWidth() - frame.left() - frame.right())));
         m_window->setFixedSize(m_fittedSize);
     } else {
         m_window->setMinimumSize(m_layout.normalMinimumSize());
@@ -126,6 +134,17 @@ void CompactMode::fitFrame()
         m_fittedSize = m_window->size();
     }
     m_layout.align();
+}
+
+// Qt's own frame on Wayland centres the title over the whole width, in a
+// 14 px letter, and cuts it short before its three buttons at the right.
+qreal CompactMode::titleWidth() const
+{
+    constexpr qreal kButtonsRoom = 3 * 18 + 3 * 5 + 8;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    const qreal title = QFontMetricsF(font).horizontalAdvance(m_window->windowTitle());
+    return title + 2 * kButtonsRoom;
 }
 
 void CompactMode::onReadingsHovered(int tick)

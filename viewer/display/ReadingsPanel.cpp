@@ -42,7 +42,7 @@ ReadingsPanel::ReadingsPanel(QWidget *parent)
       : QFrame(parent), m_thermometerPictures(makeThermometerPictures(thermometerScale(palette())))
 {
     setObjectName(QStringLiteral("readingsPanel"));
-    setGeometry(kLeft, -1, 182, 84);
+    setGeometry(QRect(QPoint(kLeft, kTop), kSize));
     setFrameShape(QFrame::NoFrame);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -194,10 +194,10 @@ void ReadingsPanel::enterCompactLayout()
     move(0, y());
 }
 
-void ReadingsPanel::stretchDownTo(int bottom)
+void ReadingsPanel::stretchTo(int right, int bottom)
 {
-    resize(width(), qMax(m_designedSize.height(), bottom - y()));
-    m_hoverArea->resize(m_hoverArea->width(), qMax(m_hoverSize.height(), height()));
+    resize(qMax(m_designedSize.width(), right - x()), qMax(m_designedSize.height(), bottom - y()));
+    m_hoverArea->resize(qMax(m_hoverSize.width(), width()), qMax(m_hoverSize.height(), height()));
 }
 
 void ReadingsPanel::leaveCompactLayout()

@@ -23,6 +23,10 @@ class ReadingsPanel : public QFrame
 {
     Q_OBJECT
 public:
+    // Its designed size, and where it stands in its parent, one pixel above the top.
+    static constexpr QSize kSize{182, 84};
+    static constexpr int kTop = -1;
+
     explicit ReadingsPanel(QWidget *parent);
 
     // The field as received; the pictures only for a number.
@@ -40,10 +44,10 @@ public:
     void showUpdateProblem(const QString &text);
     QString updateProblem() const;
 
-    // Compact mode: at the left edge, reaching down to the client area's
-    // bottom; then back at its own place and size.
+    // Compact mode: at the left edge, reaching to the client area's right
+    // and bottom; then back at its own place and size.
     void enterCompactLayout();
-    void stretchDownTo(int bottom);
+    void stretchTo(int right, int bottom);
     void leaveCompactLayout();
 
 Q_SIGNALS:

@@ -110,7 +110,10 @@ void MainWindow::createParts()
     m_compact =
         new CompactMode(this, {[this] { return m_settings->opacity(); }, [this] { return m_settings->staysOnTop(); }},
                         {[this](bool compact) { arrangeForCompactMode(compact); }, [this] { alignControls(); },
-                         [this] { return minimumWindowSize(); }});
+                         [this] { return minimumWindowSize(); },
+                         [this] { return QSize(ReadingsPanel::kSize.width(),
+                                               ReadingsPanel::kTop + ReadingsPanel::kSize.height()
+                                                   + menuBar()->sizeHint().height()); }});
     m_menus = new Menus(this, m_compact->switchAction());
     m_updates =
         new UpdateCycle({[this] { return m_settings->isOffline(); }, [this] { return m_settings->downloaderPath(); },
@@ -178,7 +181,7 @@ void MainWindow::alignControls()
     m_page->place(QRect(0, kTopPanelHeight, width, qMax(0, pageBottom - kTopPanelHeight)));
     if (m_compact->hasCompactLayout()) {
         m_topPanel->coverDownTo(height);
-        m_readings->stretchDownTo(height);
+        m_readings->stretchTo(width, height);
     }
 }
 
