@@ -120,11 +120,13 @@ void CompactMode::fitFrame()
     const QMarginsF frame = m_frameWatcher->frame();
     m_fittedSize = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
     if (m_compactLayout) {
-        // A frame larger than the compact size foresees (an ordinary one, where
-        // the window system keeps frames to itself) grows around the readings.
-        m_fittedSize = m_fittedSize.expandedTo(m_layout.compactContentSize());
-        if (!platform::windowSystemTakesWindowStyles())
+        // Where the window system keeps frames to itself, the frame stays an
+        // ordinary one, larger than the compact size foresees: it grows
+        // around the readings and the title.
+        if (!platform::windowSystemTakesWindowStyles()) {
+            m_fittedSize = m_fittedSize.expandedTo(m_layout.compactContentSize());
             m_fittedSize.setWidth(qMax(m_fittedSize.width(), qCeil(titleWidth() - frame.left() - frame.right())));
+        }
         m_window->setFixedSize(m_fittedSize);
     } else {
         m_window->setMinimumSize(m_layout.normalMinimumSize());
