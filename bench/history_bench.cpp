@@ -90,7 +90,7 @@ bool drawGraph(const QString &path)
         const QList<Reading> readings = store.readings(kStation, now.addDays(-7));
         reads.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.restart();
-        const QByteArray page = historyGraphPage(kStation, readings, now, colours);
+        const QByteArray page = historyGraphPage(kStation, readings, now, colours, 451);
         draws.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (page.isEmpty())
             return false;

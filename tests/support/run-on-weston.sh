@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a command as a client of a Wayland compositor of its own: weston,
 # headless, drawing with the CPU so that its screenshots hold what it shows,
-# on a plain green background with no panel. Stops weston afterwards and
-# passes on the command's exit status.
+# on a plain green background with no panel, large enough for the main window
+# at scale 2. Stops weston afterwards and passes on the command's exit status.
 #
 # Usage: run-on-weston.sh COMMAND [ARGUMENT...]
 set -eu
@@ -24,7 +24,7 @@ background-color=0xff00ff00
 INI
 
 # --debug offers the screenshot protocol that weston-screenshooter uses.
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+weston --backend=headless-backend.so --use-pixman --width=1600 --height=1200 \
     --socket="$socket" --debug -c "$config" --log="$config.log" &
 weston=$!
 tries=0

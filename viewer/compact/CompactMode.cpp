@@ -1,6 +1,7 @@
 #include "viewer/compact/CompactMode.h"
 
 #include "viewer/window/NamedControls.h"
+#include "viewer/window/WorkArea.h"
 
 #include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
@@ -8,6 +9,9 @@
 #include "platform/WindowSystem.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QtMath>
 #include <QWidget>
 
 namespace {
@@ -116,13 +120,33 @@ void CompactMode::fitFrame()
     const QMarginsF frame = m_frameWatcher->frame();
     m_fittedSize = (QSizeF(*m_outerSize) - QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom())).toSize();
     if (m_compactLayout) {
+        // Where the window system keeps frames to itself, the frame stays an
+        // ordinary one, larger than the compact size foresees: it grows
+        // around the readings and the title.
+        if (!platform::windowSystemTakesWindowStyles()) {
+            m_fittedSize = m_fittedSize.expandedTo(m_layout.compactContentSize());
+            m_fittedSize.setWidth(qMax(m_fittedSize.width(), qCeil(titleWidth() - frame.left() - frame.right())));
+        }
         m_window->setFixedSize(m_fittedSize);
     } else {
-        m_window->setMinimumSize(0, 0);
+        m_window->setMinimumSize(m_layout.normalMinimumSize());
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_window->resize(m_fittedSize);
+        fitIntoWorkArea(m_window);
+        m_fittedSize = m_window->size();
     }
     m_layout.align();
+}
+
+// Qt's own frame on Wayland centres the title over the whole width, in a
+// 14 px letter, and cuts it short before its three buttons at the right.
+qreal CompactMode::titleWidth() const
+{
+    constexpr qreal kButtonsRoom = 3 * 18 + 3 * 5 + 8;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    const qreal title = QFontMetricsF(font).horizontalAdvance(m_window->windowTitle());
+    return title + 2 * kButtonsRoom;
 }
 
 void CompactMode::onReadingsHovered(int tick)

@@ -35,6 +35,10 @@ public:
     {
         std::function<void(bool compact)> arrange;
         std::function<void()> align;
+        // The whole window's smallest size outside compact mode, and the
+        // size inside the frame that shows the readings whole.
+        std::function<QSize()> normalMinimumSize;
+        std::function<QSize()> compactContentSize;
     };
 
     CompactMode(QWidget *window, Settings settings, Layout layout);
@@ -56,6 +60,7 @@ private:
     void setFrameFlags(Qt::WindowFlags flags);
     void resizeFrameTo(QSize outer);
     void fitFrame();
+    qreal titleWidth() const;
     void onFrameChanged();
 
     QWidget *m_window;

@@ -63,17 +63,23 @@ void Footer::showLink(const QString &text, const QString &address)
 
 // A forecast longer than its two lines takes room from the page above it, up
 // to half of that room.
-int Footer::layOut(const QRect &area)
+int Footer::layOut(const QRect &area, int keepFree)
 {
     const int width = area.width();
     m_statusBar->setGeometry(area.left(), area.bottom() + 1 - kStatusBarHeight, width, kStatusBarHeight);
-    const int forecastRoom = qMax(kForecastHeight, (area.height() - kStatusBarHeight) / 2);
+    const int forecastRoom = qMax(kForecastHeight, qMin((area.height() - kStatusBarHeight) / 2,
+                                                        area.bottom() + 1 - kStatusBarHeight - keepFree));
     m_forecastLabel->resize(width, m_forecastLabel->height());
     fitWrappedText(m_forecastLabel, m_forecast, forecastRoom);
     const int forecastHeight = qBound(kForecastHeight, m_forecastLabel->heightForWidth(width), forecastRoom);
     const int top = area.bottom() + 1 - kStatusBarHeight - forecastHeight;
     m_forecastLabel->setGeometry(area.left(), top, width, forecastHeight);
     return top;
+}
+
+int Footer::minimumHeight()
+{
+    return kForecastHeight + kStatusBarHeight;
 }
 
 bool Footer::eventFilter(QObject *watched, QEvent *event)

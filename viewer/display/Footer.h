@@ -28,8 +28,11 @@ public:
     const QString &linkAddress() const { return m_linkAddress; }
 
     // Puts the bar at the bottom of the area and the sentence above it, as
-    // tall as it needs up to half the area; returns the sentence's top.
-    int layOut(const QRect &area);
+    // tall as it needs up to half the area, never above keepFree (unless the
+    // area is lower than minimumHeight() below it); returns the sentence's top.
+    int layOut(const QRect &area, int keepFree);
+    // The bar and two lines of the sentence.
+    static int minimumHeight();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

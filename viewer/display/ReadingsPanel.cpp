@@ -13,7 +13,9 @@
 #include "platform/Shades.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace {
 
@@ -40,7 +42,7 @@ ReadingsPanel::ReadingsPanel(QWidget *parent)
       : QFrame(parent), m_thermometerPictures(makeThermometerPictures(thermometerScale(palette())))
 {
     setObjectName(QStringLiteral("readingsPanel"));
-    setGeometry(kLeft, -1, 182, 84);
+    setGeometry(QRect(QPoint(kLeft, kTop), kSize));
     setFrameShape(QFrame::NoFrame);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -192,10 +194,10 @@ void ReadingsPanel::enterCompactLayout()
     move(0, y());
 }
 
-void ReadingsPanel::stretchDownTo(int bottom)
+void ReadingsPanel::stretchTo(int right, int bottom)
 {
-    resize(width(), qMax(m_designedSize.height(), bottom - y()));
-    m_hoverArea->resize(m_hoverArea->width(), qMax(m_hoverSize.height(), height()));
+    resize(qMax(m_designedSize.width(), right - x()), qMax(m_designedSize.height(), bottom - y()));
+    m_hoverArea->resize(qMax(m_hoverSize.width(), width()), qMax(m_hoverSize.height(), height()));
 }
 
 void ReadingsPanel::leaveCompactLayout()
@@ -208,5 +210,22 @@ bool ReadingsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_hoverArea && event->type() == QEvent::MouseMove)
         emit hovered();
+    if (watched == m_hoverArea && event->type() == QEvent::ToolTip)
+        return showShortenedReading(static_cast<QHelpEvent *>(event));
     return QFrame::eventFilter(watched, event);
+}
+
+// The hover area lies over the labels, and would hide their tooltips: a value
+// shown shortened gives its whole text here, over the update problem.
+bool ReadingsPanel::showShortenedReading(const QHelpEvent *event)
+{
+    const QPoint at = m_hoverArea->mapTo(this, event->pos());
+    for (const ReadingRow &row : m_readingRows) {
+        if (row.value->geometry().contains(at) && !row.value->toolTip().isEmpty()) {
+            QToolTip::showText(event->globalPos(), row.value->toolTip(), m_hoverArea,
+                               QRect(m_hoverArea->mapFrom(this, row.value->pos()), row.value->size()));
+            return true;
+        }
+    }
+    return false;
 }

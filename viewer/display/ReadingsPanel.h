@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class QHelpEvent;
 class QLabel;
 
 namespace platform {
@@ -22,6 +23,10 @@ class ReadingsPanel : public QFrame
 {
     Q_OBJECT
 public:
+    // Its designed size, and where it stands in its parent, one pixel above the top.
+    static constexpr QSize kSize{182, 84};
+    static constexpr int kTop = -1;
+
     explicit ReadingsPanel(QWidget *parent);
 
     // The field as received; the pictures only for a number.
@@ -39,10 +44,10 @@ public:
     void showUpdateProblem(const QString &text);
     QString updateProblem() const;
 
-    // Compact mode: at the left edge, reaching down to the client area's
-    // bottom; then back at its own place and size.
+    // Compact mode: at the left edge, reaching to the client area's right
+    // and bottom; then back at its own place and size.
     void enterCompactLayout();
-    void stretchDownTo(int bottom);
+    void stretchTo(int right, int bottom);
     void leaveCompactLayout();
 
 Q_SIGNALS:
@@ -55,6 +60,7 @@ protected:
 private:
     void showReading(QLabel *value, const QString &text);
     void showThermometer();
+    bool showShortenedReading(const QHelpEvent *event);
 
     // Each value label beside its caption, and the value's designed left edge.
     struct ReadingRow

@@ -54,7 +54,7 @@ QString History::graphAddress()
 }
 
 // Drawn anew on every load, so the page timer's refresh shows new readings.
-QByteArray History::drawPage(const QString &name)
+QByteArray History::drawPage(const QString &name, int viewWidth)
 {
     if (name != kGraphPage)
         return {};
@@ -64,7 +64,7 @@ QByteArray History::drawPage(const QString &name)
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QList<Reading> readings =
             shown.isEmpty() ? QList<Reading>() : m_store->readings(shown, now.addDays(-kGraphDays));
-        return historyGraphPage(shown, readings, now, colours);
+        return historyGraphPage(shown, readings, now, colours, viewWidth);
     } catch (const platform::Error &error) {
         return historyErrorPage(error.message(), colours);
     }

@@ -24,9 +24,10 @@ public:
     // Keeps the record's reading unless it repeats the station's last kept
     // one within the period between updates (none when they are off).
     void keep(const QString &record, std::optional<qint64> periodSeconds);
-    // The address of the graph page, and the page drawn for a page name.
+    // The address of the graph page, and the page drawn for a page name and
+    // the width of the view that shows it.
     static QString graphAddress();
-    QByteArray drawPage(const QString &name);
+    QByteArray drawPage(const QString &name, int viewWidth);
     void exportCsv();
 
 private:

@@ -12,9 +12,14 @@ constexpr qint64 kHourMs = 60 * 60 * 1000;
 constexpr qint64 kDayMs = 24 * kHourMs;
 // Records that came within this of each other are never apart by a gap.
 constexpr qint64 kMinimumGapMs = 2 * 60 * 1000;
-// Drawn for the web view of a window at its first size; a larger window
-// scales the charts up to half as large again.
+// Drawn at the width of the web view it is shown in, or at this, the web view
+// of a window at its first size, when that is narrower; a window resized
+// afterwards scales the charts until the page is drawn again.
 constexpr double kWidth = 440;
+// The page's margins at either side.
+constexpr double kPageMargin = 10;
+// About the widest of the axis font's letters, for the room a label needs.
+constexpr double kLabelLetterWidth = 7;
 constexpr double kLeft = 34, kRight = 8, kTop = 8, kBottom = 22;
 constexpr double kTemperatureHeight = 160, kWindHeight = 80;
 
@@ -99,23 +104,25 @@ QList<Tick> dayTicks(const Span &span)
 class Chart
 {
 public:
-    Chart(const Span &span, double height, double low, double high)
-          : m_span(span), m_height(height), m_low(low), m_high(high)
+    Chart(const Span &span, double width, double height, double low, double high)
+          : m_span(span), m_width(width), m_height(height), m_low(low), m_high(high)
     {
     }
 
     double x(const QDateTime &at) const
     {
-        return kLeft + (kWidth - kLeft - kRight) * double(m_span.from.msecsTo(at)) / double(m_span.lengthMs());
+        return kLeft + (m_width - kLeft - kRight) * double(m_span.from.msecsTo(at)) / double(m_span.lengthMs());
     }
 
     double y(double value) const { return kTop + (m_height - kTop - kBottom) * (m_high - value) / (m_high - m_low); }
 
     double bottom() const { return m_height - kBottom; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
 
 private:
     Span m_span;
-    double m_height, m_low, m_high;
+    double m_width, m_height, m_low, m_high;
 };
 
 struct Extremes
@@ -184,7 +191,7 @@ QString axesSvg(const Chart &chart, double low, double high, double step, const 
     for (double v = low; v <= high + step / 2; v += step) {
         const double y = chart.y(v);
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"%4\"/>")
-                   .arg(coordinate(kLeft), coordinate(y), coordinate(kWidth - kRight), grid);
+                   .arg(coordinate(kLeft), coordinate(y), coordinate(chart.width() - kRight), grid);
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3</text>")
                    .arg(coordinate(kLeft - 6), coordinate(y + 4), number(v));
     }
@@ -192,8 +199,12 @@ QString axesSvg(const Chart &chart, double low, double high, double step, const 
         const double x = chart.x(tick.at);
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"%4\"/>")
                    .arg(coordinate(x), coordinate(kTop), coordinate(chart.bottom()), grid);
-        svg += QStringLiteral("<text class=\"time\" x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>")
-                   .arg(coordinate(x), coordinate(chart.bottom() + 16), tick.label.toHtmlEscaped());
+        // Centred under its line, unless that would take it past the edge.
+        const double edge = chart.width() - 1;
+        const bool atEdge = x + tick.label.size() * kLabelLetterWidth / 2 > edge;
+        svg += QStringLiteral("<text class=\"time\" x=\"%1\" y=\"%2\" text-anchor=\"%3\">%4</text>")
+                   .arg(coordinate(atEdge ? edge : x), coordinate(chart.bottom() + 16),
+                        atEdge ? QStringLiteral("end") : QStringLiteral("middle"), tick.label.toHtmlEscaped());
     }
     return svg;
 }
@@ -207,10 +218,10 @@ QString markSvg(const Reading *reading, const Value &value, const Chart &chart, 
         .arg(kind, coordinate(chart.x(reading->at)), coordinate(chart.y(*value(*reading))), colourText(colour));
 }
 
-QString svgOpen(double height, const QString &label)
+QString svgOpen(const Chart &chart, const QString &label)
 {
-    return QStringLiteral("<svg viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
-        .arg(coordinate(kWidth), coordinate(height), label.toHtmlEscaped());
+    return QStringLiteral("<svg class=\"wide\" viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
+        .arg(coordinate(chart.width()), coordinate(chart.height()), label.toHtmlEscaped());
 }
 
 std::optional<double> temperatureOf(const Reading &reading)
@@ -230,7 +241,7 @@ QString momentText(const Reading &reading, bool withDay)
 }
 
 QString periodSection(const QString &title, const Span &span, const QList<Tick> &ticks, bool withDay,
-                      const QList<Reading> &all, qint64 gapMs, const GraphColours &colours)
+                      const QList<Reading> &all, qint64 gapMs, double width, const GraphColours &colours)
 {
     QList<const Reading *> readings;
     for (const Reading &reading : all) {
@@ -263,9 +274,9 @@ QString periodSection(const QString &title, const Span &span, const QList<Tick> 
     double step = tickStep(high - low);
     low = std::floor(low / step) * step;
     high = std::ceil(high / step) * step;
-    const Chart temperatureChart(span, kTemperatureHeight, low, high);
+    const Chart temperatureChart(span, width, kTemperatureHeight, low, high);
     html += QStringLiteral("<h3>Teplota (°C)</h3>");
-    html += svgOpen(kTemperatureHeight, title + QStringLiteral(": teplota"));
+    html += svgOpen(temperatureChart, title + QStringLiteral(": teplota"));
     html += axesSvg(temperatureChart, low, high, step, ticks, colours);
     html += seriesSvg(readings, temperatureOf, temperatureChart, gapMs, colours.temperature);
     html += markSvg(temperature.minimum, temperatureOf, temperatureChart, colours.minimum, QStringLiteral("minimum"));
@@ -278,9 +289,9 @@ QString periodSection(const QString &title, const Span &span, const QList<Tick> 
     const double fastest = wind.maximum ? std::max(*wind.maximum->windSpeed, 2.0) : 2.0;
     const double windStep = tickStep(fastest);
     const double windHigh = std::ceil(fastest / windStep) * windStep;
-    const Chart windChart(span, kWindHeight, 0, windHigh);
+    const Chart windChart(span, width, kWindHeight, 0, windHigh);
     html += QStringLiteral("<h3>Rychlost větru (m/s)</h3>");
-    html += svgOpen(kWindHeight, title + QStringLiteral(": rychlost větru"));
+    html += svgOpen(windChart, title + QStringLiteral(": rychlost větru"));
     html += axesSvg(windChart, 0, windHigh, windStep, ticks, colours);
     html += seriesSvg(readings, windSpeedOf, windChart, gapMs, colours.wind);
     html += QStringLiteral("</svg></section>");
@@ -292,14 +303,14 @@ QString periodSection(const QString &title, const Span &span, const QList<Tick> 
 QByteArray graphStylePage(const QString &title, const QString &body, const GraphColours &colours)
 {
     return QStringLiteral("<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\"><title>%1</title><style>"
-                          "body{background:%2;color:%3;font:12px sans-serif;margin:8px 10px}"
+                          "body{background:%2;color:%3;font:12px sans-serif;margin:8px %6px}"
                           "h1{font-size:15px;margin:0 0 6px}h2{font-size:13px;margin:12px 0 2px}"
                           "h3{font-size:11px;font-weight:normal;margin:4px 0 0}p{margin:2px 0 4px}"
-                          "svg{display:block;width:100%;height:auto;max-width:%4px}"
+                          "svg{display:block;width:100%;height:auto;max-width:%4px}svg.wide{max-width:none}"
                           "svg text{fill:%3;font:11px sans-serif}"
                           "</style></head><body>%5</body></html>")
         .arg(title.toHtmlEscaped(), colourText(colours.background), colourText(colours.text), coordinate(kWidth * 1.5),
-             body)
+             body, coordinate(kPageMargin))
         .toUtf8();
 }
 
@@ -328,8 +339,9 @@ qint64 gapLimitMs(const QList<Reading> &readings)
 }
 
 QByteArray historyGraphPage(const QString &station, const QList<Reading> &readings, const QDateTime &now,
-                            const GraphColours &colours)
+                            const GraphColours &colours, int viewWidth)
 {
+    const double width = std::max(kWidth, viewWidth - 2 * kPageMargin);
     const QString title =
         station.isEmpty() ? QStringLiteral("Graf teplot") : QStringLiteral("Graf teplot – ") + station;
     QString body = QStringLiteral("<h1>%1</h1>").arg(title.toHtmlEscaped());
@@ -342,9 +354,9 @@ QByteArray historyGraphPage(const QString &station, const QList<Reading> &readin
     }
     const qint64 gapMs = gapLimitMs(readings);
     body += periodSection(QStringLiteral("Posledních 24 hodin"), {now.addMSecs(-kDayMs), now},
-                          hourTicks({now.addMSecs(-kDayMs), now}), false, readings, gapMs, colours);
+                          hourTicks({now.addMSecs(-kDayMs), now}), false, readings, gapMs, width, colours);
     body += periodSection(QStringLiteral("Posledních 7 dní"), {now.addMSecs(-7 * kDayMs), now},
-                          dayTicks({now.addMSecs(-7 * kDayMs), now}), true, readings, gapMs, colours);
+                          dayTicks({now.addMSecs(-7 * kDayMs), now}), true, readings, gapMs, width, colours);
     return graphStylePage(title, body, colours);
 }
 

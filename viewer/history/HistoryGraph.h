@@ -26,8 +26,9 @@ qint64 gapLimitMs(const QList<Reading> &readings);
 // hours and the last 7 days (minimum, maximum and current, time in local
 // time, lines broken where records did not come), each with the wind speed
 // below. The readings are the station's, oldest first; older ones are left out.
+// The charts take the width of the web view that shows the page.
 QByteArray historyGraphPage(const QString &station, const QList<Reading> &readings, const QDateTime &now,
-                            const GraphColours &colours);
+                            const GraphColours &colours, int viewWidth);
 
 // A whole page in the graph's style and the scheme's colours around a body
 // of HTML, for the program's other drawn pages too.

@@ -97,6 +97,7 @@ void PageView::alignToArea()
 
 void PageView::place(const QRect &area)
 {
+    m_areaWidth = area.width();
     if (!m_aligned)
         return;
     m_view->setGeometry(area);

@@ -53,11 +53,14 @@ public:
     // settings panel under it can be seen.
     void alignToArea();
     void place(const QRect &area);
+    // The width of the area it fills, or would fill when aside: what a page is drawn for.
+    int areaWidth() const { return m_areaWidth; }
     void moveAside();
     bool isMovedAside() const;
 
 private:
     Settings m_settings;
+    int m_areaWidth = 0;
     platform::WebBrowser *m_view;
     platform::Timer *m_timer;
     // The page chosen last is a webcam.

@@ -181,6 +181,16 @@ void SettingsPanel::save()
     m_savedNote->show();
 }
 
+QRect SettingsPanel::area() const
+{
+    QRect area;
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             m_heading, m_generalGroup, m_downloaderGroup, m_compactGroup, m_proxyHint, m_addStationButton,
+             m_saveButton, m_closeButton, m_savedNote})
+        area |= control->geometry();
+    return area;
+}
+
 void SettingsPanel::showAutostartEntry()
 {
     m_savedNote->hide();

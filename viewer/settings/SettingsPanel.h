@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QCheckBox;
@@ -49,6 +50,8 @@ public:
     void save();
     // The autostart box shows whether the session's entry exists now.
     void showAutostartEntry();
+    // Where its controls lie in the client area: what the page uncovers.
+    QRect area() const;
 
 Q_SIGNALS:
     void offlineToggled(bool offline);

@@ -19,10 +19,12 @@
 #include "viewer/update/UpdateCycle.h"
 #include "viewer/window/Fonts.h"
 #include "viewer/window/TopPanel.h"
+#include "viewer/window/WorkArea.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FrameWatcher.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ProfileFile.h"
 #include "platform/web/ProgramPages.h"
@@ -39,6 +41,8 @@ namespace {
 
 constexpr QSize kClientSize(451, 416);
 constexpr int kTopPanelHeight = 87;
+// Between the settings panel and the forecast under it.
+constexpr int kSettingsGap = 4;
 
 } // namespace
 
@@ -55,9 +59,30 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectParts();
     m_client->installEventFilter(this);
 
+    setMinimumSize(minimumWindowSize());
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    fitIntoWorkArea(this);
+    // The window manager's frame comes later, and may take the room at the bottom.
+    connect(new platform::FrameWatcher(this), &platform::FrameWatcher::frameChanged, this, platform::guarded([this] {
+                if (!m_compact->hasCompactLayout())
+                    fitIntoWorkArea(this);
+            }));
+}
+
+// The top panel's width, and the height at which the page, however short,
+// still covers the whole settings panel above the forecast's two lines and
+// the status bar: smaller, the panel's controls would show through them.
+QSize MainWindow::minimumWindowSize() const
+{
+    return {kClientSize.width(),
+            settingsBottom() + Footer::minimumHeight() + menuBar()->sizeHint().height()};
+}
+
+int MainWindow::settingsBottom() const
+{
+    return m_settings->area().bottom() + 1 + kSettingsGap;
 }
 
 MainWindow::~MainWindow() = default;
@@ -84,7 +109,11 @@ void MainWindow::createParts()
     m_reception = new RecordReception(m_client);
     m_compact =
         new CompactMode(this, {[this] { return m_settings->opacity(); }, [this] { return m_settings->staysOnTop(); }},
-                        {[this](bool compact) { arrangeForCompactMode(compact); }, [this] { alignControls(); }});
+                        {[this](bool compact) { arrangeForCompactMode(compact); }, [this] { alignControls(); },
+                         [this] { return minimumWindowSize(); },
+                         [this] { return QSize(ReadingsPanel::kSize.width(),
+                                               ReadingsPanel::kTop + ReadingsPanel::kSize.height()
+                                                   + menuBar()->sizeHint().height()); }});
     m_menus = new Menus(this, m_compact->switchAction());
     m_updates =
         new UpdateCycle({[this] { return m_settings->isOffline(); }, [this] { return m_settings->downloaderPath(); },
@@ -147,11 +176,12 @@ void MainWindow::alignControls()
     const int width = m_client->width();
     const int height = m_client->height();
     m_topPanel->setGeometry(0, 0, width, kTopPanelHeight);
-    const int pageBottom = m_footer->layOut(QRect(0, kTopPanelHeight, width, height - kTopPanelHeight));
+    const int pageBottom =
+        m_footer->layOut(QRect(0, kTopPanelHeight, width, height - kTopPanelHeight), settingsBottom());
     m_page->place(QRect(0, kTopPanelHeight, width, qMax(0, pageBottom - kTopPanelHeight)));
     if (m_compact->hasCompactLayout()) {
         m_topPanel->coverDownTo(height);
-        m_readings->stretchDownTo(height);
+        m_readings->stretchTo(width, height);
     }
 }
 
@@ -271,6 +301,8 @@ void MainWindow::onRestored()
 void MainWindow::restoreFromTray()
 {
     showNormal();
+    if (!m_compact->hasCompactLayout())
+        fitIntoWorkArea(this);
     raise();
     activateWindow();
 }
@@ -463,7 +495,7 @@ void MainWindow::onStationChosen()
 QByteArray MainWindow::drawProgramPage(const QString &name)
 {
     if (name != QLatin1String(kForecastPageName))
-        return m_history->drawPage(name);
+        return m_history->drawPage(name, m_page->areaWidth());
     const core::weather::AddressTemplates addresses = downloaderAddressTemplates(m_settings->downloaderPath());
     return forecastPage(m_topPanel->stationName(), placeOfStation(m_updates->stationParameters(), addresses),
                         addresses, GraphColours::fromPalette(palette()));

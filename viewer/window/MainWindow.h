@@ -73,6 +73,8 @@ private:
     void createParts();
     void connectParts();
     void alignControls();
+    QSize minimumWindowSize() const;
+    int settingsBottom() const;
     void arrangeForCompactMode(bool compact);
 
     void runStartUpSequence();

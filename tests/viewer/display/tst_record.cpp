@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <limits>
 
 // Records go in as a delivery puts them: as the new text of the edit "Pocasi".
@@ -47,6 +49,8 @@ private slots:
     void statusBarLink_data();
     void statusBarLink();
     void forecastClickOpensTheProvider();
+    void longCloudinessIsShortenedReadably_data();
+    void longCloudinessIsShortenedReadably();
 
 private:
     void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
@@ -355,6 +359,47 @@ void tst_Record::forecastClickOpensTheProvider()
     UrlCatcher browser;
     QTest::mouseClick(control<QLabel>(m_window, "forecastLabel"), Qt::LeftButton);
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(kForecastProviderAddress)});
+}
+
+void tst_Record::longCloudinessIsShortenedReadably_data()
+{
+    QTest::addColumn<QString>("cloudiness");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("fits") << QStringLiteral("oblačno") << false;
+    QTest::newRow("a little too long") << QStringLiteral("polojasno až oblačno, místy mlha") << true;
+    QTest::newRow("far too long")
+        << QStringLiteral("oblačno až zataženo, místy přeháňky, na horách sněhové přeháňky a bouřky") << true;
+}
+
+// A text too long for its place keeps a readable letter, ends in an ellipsis
+// and shows whole in the tooltip where the mouse rests on it, although the
+// panel's hover area lies over the label.
+void tst_Record::longCloudinessIsShortenedReadably()
+{
+    QFETCH(QString, cloudiness);
+    QFETCH(bool, shortened);
+    deliver(QStringLiteral("Kopec|90|2||%1|5||Kopec|Zítra slunečno.|").arg(cloudiness));
+    auto *label = control<QLabel>(m_window, "cloudinessLabel");
+    auto *panel = control<QWidget>(m_window, "readingsPanel");
+    QCOMPARE(wholeText(label), cloudiness);
+    QVERIFY2(label->font().pixelSize() >= 8, qPrintable(QString::number(label->font().pixelSize())));
+    QVERIFY(label->geometry().right() < panel->width());
+    QCOMPARE(label->text().endsWith(QChar(0x2026)), shortened);
+    QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(), true);
+
+    auto *hoverArea = control<QWidget>(m_window, "hoverArea");
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint at = hoverArea->mapFrom(panel, label->geometry().center());
+    QHelpEvent help(QEvent::ToolTip, at, hoverArea->mapToGlobal(at));
+    QApplication::sendEvent(hoverArea, &help);
+    if (shortened) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), cloudiness);
+    } else {
+        QVERIFY(!QToolTip::isVisible() || QToolTip::text() != cloudiness);
+    }
+    QToolTip::hideText();
 }
 
 WIDGET_TEST_MAIN(tst_Record)

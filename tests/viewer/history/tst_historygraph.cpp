@@ -5,6 +5,8 @@
 #include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetTestMain.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -14,6 +16,8 @@
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+// The web view of a window at its first size.
+constexpr int kFirstViewWidth = 451;
 
 // Readings every ten minutes over the last minutes given before now, one per offset.
 QList<Reading> readingsAt(const QList<int> &minutesAgo, std::optional<int> withoutTemperature = {},
@@ -45,6 +49,18 @@ QString firstChart(const QByteArray &page)
     return text.mid(start, text.indexOf(QStringLiteral("</svg>"), start) - start);
 }
 
+// The rightmost column of the picture with a pixel of the colour, -1 for none.
+int rightmostOf(const QImage &picture, const QColor &colour)
+{
+    for (int x = picture.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (coloursNear(picture.pixelColor(x, y), colour, 24))
+                return x;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 // The page is checked as drawn, then shown in the real web view.
@@ -60,6 +76,8 @@ private slots:
     void timeAxesAreInLocalTime();
     void withoutHistoryItSaysSo_data();
     void withoutHistoryItSaysSo();
+    void timeLabelsStayInsideTheChart_data();
+    void timeLabelsStayInsideTheChart();
     void webViewShowsThePageAndRefreshDrawsItAnew_data();
     void webViewShowsThePageAndRefreshDrawsItAnew();
 };
@@ -94,7 +112,7 @@ void tst_HistoryGraph::linesBreakWhereRecordsDidNotCome()
     QFETCH(int, dots);
     const QString chart =
         firstChart(historyGraphPage(QStringLiteral("Kopec"), readingsAt(minutesAgo, withoutTemperature), kNow,
-                                    GraphColours::fromPalette(QPalette())));
+                                    GraphColours::fromPalette(QPalette()), kFirstViewWidth));
     QCOMPARE(int(chart.count(QStringLiteral("class=\"run\""))), lines);
     QCOMPARE(int(chart.count(QStringLiteral("class=\"alone\""))), dots);
 }
@@ -107,7 +125,7 @@ void tst_HistoryGraph::minimumMaximumAndCurrentInLocalTime()
         readings.append(
             {QDateTime(kNow.date(), QTime(hour, minute), Qt::UTC), QStringLiteral("Kopec"), celsius, 0, 1, {}});
     const QString page = QString::fromUtf8(
-        historyGraphPage(QStringLiteral("Kopec"), readings, kNow, GraphColours::fromPalette(QPalette())));
+        historyGraphPage(QStringLiteral("Kopec"), readings, kNow, GraphColours::fromPalette(QPalette()), kFirstViewWidth));
     QVERIFY(page.contains(QStringLiteral("<h1>Graf teplot – Kopec</h1>")));
     for (const char *text :
          {"Minimum <b>-3,5 °C</b> (6:00)", "maximum <b>5 °C</b> (11:00)", "nyní <b>2,3 °C</b> (12:50)",
@@ -123,7 +141,7 @@ void tst_HistoryGraph::timeAxesAreInLocalTime()
         {QDateTime(QDate(2026, 12, 14), QTime(23, 0), Qt::UTC), QStringLiteral("Kopec"), 1.0, 0, 1, {}},
         {QDateTime(QDate(2026, 12, 15), QTime(14, 0), Qt::UTC), QStringLiteral("Kopec"), 2.0, 0, 1, {}}};
     const QString page = QString::fromUtf8(
-        historyGraphPage(QStringLiteral("Kopec"), readings, kNow, GraphColours::fromPalette(QPalette())));
+        historyGraphPage(QStringLiteral("Kopec"), readings, kNow, GraphColours::fromPalette(QPalette()), kFirstViewWidth));
     const auto mark = [&page](const QString &label, qsizetype from) {
         const QRegularExpression text(QStringLiteral("<text class=\"time\" x=\"([0-9.]+)\"[^>]*>%1</text>").arg(label));
         return text.match(page, from).captured(1);
@@ -152,10 +170,66 @@ void tst_HistoryGraph::withoutHistoryItSaysSo()
 {
     QFETCH(QString, station);
     QFETCH(QString, text);
-    const QString page = QString::fromUtf8(historyGraphPage(station, {}, kNow, GraphColours::fromPalette(QPalette())));
+    const QString page = QString::fromUtf8(historyGraphPage(station, {}, kNow, GraphColours::fromPalette(QPalette()), kFirstViewWidth));
     QVERIFY2(page.contains(text), qPrintable(page));
     QVERIFY(!page.contains(QStringLiteral("<svg")));
     QVERIFY(!page.contains(QStringLiteral("<i>")));
+}
+
+void tst_HistoryGraph::timeLabelsStayInsideTheChart_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("viewWidth");
+    // 15:00 local time: the last hour's mark at the right edge; 0:30: the
+    // day's mark just before it.
+    const QDateTime onAMark(QDate(2026, 12, 16), QTime(14, 0), Qt::UTC);
+    const QDateTime afterMidnight(QDate(2026, 12, 16), QTime(23, 30), Qt::UTC);
+    for (const int width : {kFirstViewWidth, 1280}) {
+        QTest::addRow("hour's mark at the end, %d wide", width) << onAMark << width;
+        QTest::addRow("day's mark near the end, %d wide", width) << afterMidnight << width;
+        QTest::addRow("no mark near the end, %d wide", width) << kNow << width;
+    }
+}
+
+// Each chart is as wide as the view less the page's margins, and each time
+// label, measured in the page's font, lies whole inside its chart.
+void tst_HistoryGraph::timeLabelsStayInsideTheChart()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(int, viewWidth);
+    QList<Reading> readings;
+    for (int hour = 0; hour < 7 * 24; hour += 2)
+        readings.prepend({now.addSecs(-3600 * hour), QStringLiteral("Kopec"), 1.0, 0, 1, {}});
+    const QString page =
+        QString::fromUtf8(historyGraphPage(QStringLiteral("Kopec"), readings, now, GraphColours::fromPalette(QPalette()),
+                                           viewWidth));
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPixelSize(11);
+    const QFontMetricsF metrics(font);
+    const QRegularExpression chartPattern(QStringLiteral("<svg[^>]* viewBox=\"0 0 ([0-9.]+) [0-9.]+\"(.*?)</svg>"));
+    const QRegularExpression labelPattern(
+        QStringLiteral("<text class=\"time\" x=\"([0-9.]+)\"[^>]* text-anchor=\"(middle|end)\">([^<]+)</text>"));
+    int charts = 0;
+    for (const QRegularExpressionMatch &chart : chartPattern.globalMatch(page)) {
+        ++charts;
+        const double width = chart.captured(1).toDouble();
+        QCOMPARE(width, double(qMax(440, viewWidth - 20)));
+        int labels = 0;
+        for (const QRegularExpressionMatch &label : labelPattern.globalMatch(chart.captured(2))) {
+            ++labels;
+            const double x = label.captured(1).toDouble();
+            const double advance = metrics.horizontalAdvance(label.captured(3));
+            const double left = label.captured(2) == u"end" ? x - advance : x - advance / 2;
+            QVERIFY2(left >= 0 && left + advance <= width,
+                     qPrintable(QStringLiteral("\"%1\" from %2 to %3 in %4")
+                                    .arg(label.captured(3))
+                                    .arg(left)
+                                    .arg(left + advance)
+                                    .arg(width)));
+        }
+        QVERIFY(labels >= 4);
+    }
+    QCOMPARE(charts, 4);
 }
 
 void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew_data()
@@ -176,7 +250,7 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     browser.servePages([&](const QString &name) {
         ++draws;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        return name == u"graf" ? historyGraphPage(station, readingsAt(every10Minutes(0, 600), {}, now), now, colours)
+        return name == u"graf" ? historyGraphPage(station, readingsAt(every10Minutes(0, 600), {}, now), now, colours, browser.width())
                                : QByteArray();
     });
     browser.resize(800, 600);
@@ -201,6 +275,9 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
                                                                    && pixelsNear(shot, colours.wind) > 100),
                              10000);
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
+    // The line runs up to now, at the right edge of the view less the page's margin.
+    QVERIFY2(rightmostOf(shot, colours.temperature) > browser.width() * 9 / 10,
+             qPrintable(QString::number(rightmostOf(shot, colours.temperature))));
 
     station = QStringLiteral("Údolí");
     browser.Refresh();

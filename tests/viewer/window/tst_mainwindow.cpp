@@ -1,4 +1,5 @@
 #include "viewer/about/AboutDialog.h"
+#include "viewer/compact/CompactMode.h"
 #include "viewer/program/ApplicationSetup.h"
 #include "viewer/program/PictureSets.h"
 #include "viewer/window/TextFit.h"
@@ -95,6 +96,8 @@ private slots:
     void failedSaveKeepsTheWindowOpen();
     void minimisedAtStart_data();
     void minimisedAtStart();
+    void smallestWindowKeepsThePartsApart_data();
+    void smallestWindowKeepsThePartsApart();
 
 private:
     // A window as created, before the start-up sequence has filled it.
@@ -482,6 +485,72 @@ void tst_MainWindow::minimisedAtStart()
     window.repaint();
     QVERIFY(!window.isMinimized());
     QFile::remove(platform::settingsFilePath());
+}
+
+void tst_MainWindow::smallestWindowKeepsThePartsApart_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("afterCompactMode");
+    QTest::addColumn<QString>("forecast");
+    QTest::newRow("narrow") << QSize(200, 500) << false << QString();
+    QTest::newRow("low") << QSize(500, 150) << false << QString();
+    QTest::newRow("tiny") << QSize(40, 40) << false << QString();
+    QTest::newRow("tiny, after compact mode") << QSize(40, 40) << true << QString();
+    QTest::newRow("low, a forecast of many lines")
+        << QSize(500, 150) << false
+        << QStringLiteral("Zítra bude převážně oblačno až zataženo, na horách místy sněžení, nejvyšší denní teploty "
+                          "-2 až 2 °C, v polohách nad 1000 m kolem -6 °C, mírný jihozápadní vítr 2 až 6 m/s, "
+                          "v noci a ráno místy mlhy, ojediněle mrznoucí mrholení a náledí.");
+}
+
+// However small the user makes the window, the settings panel under the page
+// stays clear of the forecast and the status bar, and nothing shows through.
+void tst_MainWindow::smallestWindowKeepsThePartsApart()
+{
+    QFETCH(QSize, asked);
+    QFETCH(bool, afterCompactMode);
+    QFETCH(QString, forecast);
+    const QSize before = m_window->size();
+    if (afterCompactMode) {
+        part<CompactMode>(m_window)->toggle();
+        QVERIFY(part<CompactMode>(m_window)->hasCompactLayout());
+        part<CompactMode>(m_window)->toggle();
+        QVERIFY(!part<CompactMode>(m_window)->hasCompactLayout());
+    }
+    if (!forecast.isEmpty())
+        control<QLineEdit>(m_window, "recordEdit")->setText(QStringLiteral("Kopec|90|2||jasno|5||Kopec|%1|")
+                                                               .arg(forecast));
+    m_window->resize(asked);
+    QTRY_COMPARE(m_window->size(), asked.expandedTo(m_window->minimumSize()));
+    QTRY_COMPARE(m_window->centralWidget()->size(),
+                 m_window->size() - QSize(0, m_window->menuBar()->height()));
+    control<QAction>(m_window, "settingsAction")->trigger();
+
+    QWidget *client = m_window->centralWidget();
+    const QRect forecastPlace = control<QLabel>(m_window, "forecastLabel")->geometry();
+    const QRect statusBar = control<QWidget>(m_window, "statusBar")->geometry();
+    QVERIFY2(forecastPlace.bottom() < statusBar.top() && statusBar.bottom() < client->height(),
+             qPrintable(QStringLiteral("forecast bottom %1, status bar %2..%3 in %4")
+                            .arg(forecastPlace.bottom())
+                            .arg(statusBar.top())
+                            .arg(statusBar.bottom())
+                            .arg(client->height())));
+    for (const char *name : {"settingsHeading", "generalGroup", "downloaderGroup", "compactGroup", "proxyHint",
+                             "addStationButton", "saveButton", "closeSettingsButton"}) {
+        const QRect place = control<QWidget>(m_window, name)->geometry();
+        QVERIFY2(place.bottom() < forecastPlace.top() && place.right() < client->width(),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, forecast from %6, client %7 wide")
+                                .arg(QLatin1String(name))
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(forecastPlace.top())
+                                .arg(client->width())));
+    }
+    control<QAction>(m_window, "settingsAction")->trigger();
+    m_window->resize(before);
+    QTRY_COMPARE(m_window->size(), before);
 }
 
 WIDGET_TEST_MAIN(tst_MainWindow)

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,7 +33,9 @@ QImage compositorScreen()
     QProcess shooter;
     shooter.setWorkingDirectory(folder.path());
     shooter.start(QStringLiteral("weston-screenshooter"), {});
-    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+    // The window keeps answering the compositor while it draws the screen.
+    if (!QTest::qWaitFor([&shooter] { return shooter.state() == QProcess::NotRunning; }, 10000)
+        || shooter.exitCode() != 0)
         return {};
     const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
     return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.constFirst())).convertToFormat(QImage::Format_RGB32);
@@ -62,25 +67,55 @@ QString differenceOnScreen(QWidget *window)
     if (screen.isNull())
         return QStringLiteral("no screenshot");
     const QRect shown = nonBackground(screen);
-    if (shown.size() != window->frameGeometry().size())
+    // The screenshot is in the screen's pixels, the window's sizes in its own.
+    const qreal scale = window->devicePixelRatioF();
+    const QSizeF frame = QSizeF(window->frameGeometry().size()) * scale;
+    if (qAbs(shown.width() - frame.width()) > 1 || qAbs(shown.height() - frame.height()) > 1)
         return QStringLiteral("window shown at %1x%2, frame is %3x%4")
             .arg(shown.width())
             .arg(shown.height())
-            .arg(window->frameGeometry().width())
-            .arg(window->frameGeometry().height());
+            .arg(frame.width())
+            .arg(frame.height());
     const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint client = shown.topLeft() + QPoint(window->windowHandle()->frameMargins().left(),
-                                                   window->windowHandle()->frameMargins().top());
+    const QMargins margins = window->windowHandle()->frameMargins();
+    const QPoint client = shown.topLeft() + QPointF(margins.left() * scale, margins.top() * scale).toPoint();
     qsizetype alike = 0;
     for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x)
-            alike += samePixel(painted.pixel(x, y), screen.pixel(client + QPoint(x, y)));
+        for (int x = 0; x < painted.width(); ++x) {
+            const QPoint at = client + QPoint(x, y);
+            alike += screen.valid(at) && samePixel(painted.pixel(x, y), screen.pixel(at));
+        }
     }
     const qsizetype all = qsizetype(painted.width()) * painted.height();
     // The age of the reading may tick between the two pictures.
     if (alike < all * 95 / 100)
         return QStringLiteral("only %1 of %2 pixels on the screen are the window's").arg(alike).arg(all);
     return {};
+}
+
+// Each text of the readings, and the thermometer, where the window shows it
+// whole: inside the window's client area, and as wide as it needs.
+QStringList readingsNotWhole(QMainWindow *window)
+{
+    QStringList problems;
+    const QRect client = window->centralWidget()->geometry();
+    for (const QLabel *label : control<QWidget>(window, "readingsPanel")->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window))
+            continue;
+        const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int needs = label->pixmap().isNull() ? label->fontMetrics().horizontalAdvance(label->text()) : 0;
+        if (!client.contains(place) || label->contentsRect().width() < needs)
+            problems << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 (needs %7 wide) in %8x%9")
+                            .arg(label->objectName(), label->text())
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height())
+                            .arg(needs)
+                            .arg(client.width())
+                            .arg(client.height());
+    }
+    return problems;
 }
 
 } // namespace
@@ -93,6 +128,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void compactModeShowsTheReadings();
+    void compactModeAtOtherScales_data();
+    void compactModeAtOtherScales();
 
 private:
     std::unique_ptr<ProgramFolder> m_folder;
@@ -124,13 +161,44 @@ void tst_Wayland::compactModeShowsTheReadings()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nedovoluje programům držet okno vždy navrchu$")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nedovoluje programům průsvitná okna")));
     ModalAnswerer answerer;
+    // A reading, with the thermometer's picture.
+    control<QLineEdit>(&window, "recordEdit")->setText(QStringLiteral("Kopec|90|2||oblačno|5||Kopec|Zítra slunečno.|"));
+    QVERIFY(!control<QLabel>(&window, "thermometerPicture")->pixmap().isNull());
     part<CompactMode>(&window)->toggle();
     QTRY_COMPARE_WITH_TIMEOUT(differenceOnScreen(&window), QString(), 15000);
-    QCOMPARE(window.frameGeometry().size(), QSize(182, 125));
+    // The frame stays an ordinary one: the client area inside it gets what
+    // the five lines of the readings need.
+    QCOMPARE(readingsNotWhole(&window), QStringList());
     part<CompactMode>(&window)->toggle();
     QTRY_COMPARE_WITH_TIMEOUT(differenceOnScreen(&window), QString(), 15000);
     QCOMPARE(window.frameGeometry().size(), QSize(459, 465));
     QVERIFY(answerer.boxes().isEmpty());
+}
+
+void tst_Wayland::compactModeAtOtherScales_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("scale 1.5") << QStringLiteral("1.5");
+}
+
+// Qt takes the scale only at start: the case above runs again in a child
+// with the scale, on the same compositor.
+void tst_Wayland::compactModeAtOtherScales()
+{
+    QFETCH(QString, scale);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("compactModeShowsTheReadings")});
+    // The compositor talks to this process too while the child runs: it keeps answering.
+    if (!QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL(("the child did not end within two minutes:\n" + child.readAll()).constData());
+    }
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
 }
 
 WIDGET_TEST_MAIN(tst_Wayland)
