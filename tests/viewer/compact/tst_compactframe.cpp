@@ -1,3 +1,5 @@
+#include "tests/support/DesktopWithWindowManager.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,36 +16,16 @@ class tst_CompactFrame : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void outerFrameIsTheCompactSize_data();
     void outerFrameIsTheCompactSize();
 
 private:
-    QProcess m_server;
-    QProcess m_windowManager;
-    QString m_display;
+    DesktopWithWindowManager m_desktop;
 };
 
 void tst_CompactFrame::initTestCase()
 {
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24")});
-    QVERIFY2(m_server.waitForReadyRead(20000), "Xvfb did not start");
-    m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    m_windowManager.setProcessEnvironment(environment);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-}
-
-void tst_CompactFrame::cleanupTestCase()
-{
-    for (QProcess *process : {&m_windowManager, &m_server}) {
-        process->terminate();
-        process->waitForFinished(5000);
-    }
+    QVERIFY2(!m_desktop.start(QStringLiteral("1280x1024x24")).isEmpty(), "Xvfb or openbox did not start");
 }
 
 void tst_CompactFrame::outerFrameIsTheCompactSize_data()
@@ -67,7 +49,7 @@ void tst_CompactFrame::outerFrameIsTheCompactSize()
     settings.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("DISPLAY"), m_desktop.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     QProcess window;

@@ -3,6 +3,7 @@
 #include "viewer/window/WorkArea.h"
 
 #include "platform/ProfileFile.h"
+#include "tests/support/DesktopWithWindowManager.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
 
@@ -67,14 +68,11 @@ private slots:
     void fittedIntoWorkArea();
 
     void initTestCase();
-    void cleanupTestCase();
     void windowFitsALowScreen_data();
     void windowFitsALowScreen();
 
 private:
-    QProcess m_server;
-    QProcess m_windowManager;
-    QString m_display;
+    DesktopWithWindowManager m_desktop;
 };
 
 void tst_WorkArea::fittedIntoWorkArea_data()
@@ -99,24 +97,7 @@ void tst_WorkArea::fittedIntoWorkArea()
 
 void tst_WorkArea::initTestCase()
 {
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x900x24")});
-    QVERIFY2(m_server.waitForReadyRead(20000), "Xvfb did not start");
-    m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    m_windowManager.setProcessEnvironment(environment);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-}
-
-void tst_WorkArea::cleanupTestCase()
-{
-    for (QProcess *process : {&m_windowManager, &m_server}) {
-        process->terminate();
-        process->waitForFinished(5000);
-    }
+    QVERIFY2(!m_desktop.start(QStringLiteral("1280x900x24")).isEmpty(), "Xvfb or openbox did not start");
 }
 
 void tst_WorkArea::windowFitsALowScreen_data()
@@ -131,7 +112,7 @@ void tst_WorkArea::windowFitsALowScreen()
 {
     QFETCH(QString, scale);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("DISPLAY"), m_desktop.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     environment.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
