@@ -1,7 +1,8 @@
 // Pictures of the main window, compact mode and the About box as a user sees
 // them, with a record from a weather station and its webcam. The colour
-// scheme, the locale and the scale come from the environment, as for the
-// program itself.
+// scheme, the locale, the scale and the display (X11 or a weston compositor
+// started by run-on-weston.sh) come from the environment, as for the program
+// itself.
 //
 // Usage: window-shots <station address, e.g. http://127.0.0.1:8642/> <picture name prefix>
 #include "viewer/about/AboutDialog.h"
@@ -12,6 +13,7 @@
 #include "platform/web/WebBrowser.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "platform/web/WebRendering.h"
+#include "tests/support/CompositorScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,12 +49,27 @@ void settle(int ms)
 // The main window as the screen shows it, as the page in it is another
 // process's window. Compact mode and the About box show no page: the program
 // draws them itself (compact mode's frameless window gave no picture from the
-// screen here).
+// X screen here). On Wayland, where no client may read the screen, the
+// compositor's own screenshot holds the windows with their frames: the main
+// window and compact mode come from it.
 enum class From { Screen, Widget };
+
+bool onWayland()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+QPixmap screenPicture(QWidget *widget)
+{
+    if (!onWayland())
+        return widget->screen()->grabWindow(widget->winId());
+    const QImage screen = compositorScreen();
+    return QPixmap::fromImage(screen.copy(shownOnCompositorScreen(screen)));
+}
 
 bool save(QWidget *widget, const QString &path, From from = From::Widget)
 {
-    const QPixmap picture = from == From::Screen ? widget->screen()->grabWindow(widget->winId()) : widget->grab();
+    const QPixmap picture = from == From::Screen ? screenPicture(widget) : widget->grab();
     if (picture.save(path))
         return true;
     std::fprintf(stderr, "window-shots: cannot save %s\n", qPrintable(path));
@@ -71,6 +88,7 @@ void writeFile(const QString &path, const QByteArray &contents)
 int main(int argc, char *argv[])
 {
     platform::WebRendering::choose();
+    platform::WebBrowser::prepareBeforeApplication();
     QApplication application(argc, argv);
     platform::WebRendering::forgetInEnvironment();
     const QStringList arguments = QApplication::arguments();
@@ -116,7 +134,7 @@ int main(int argc, char *argv[])
 
         window.findChild<QAction *>(QStringLiteral("compactModeAction"))->trigger();
         settle(1000);
-        if (!save(&window, prefix + QStringLiteral("compact-mode.png")))
+        if (!save(&window, prefix + QStringLiteral("compact-mode.png"), onWayland() ? From::Screen : From::Widget))
             status = 1;
         window.findChild<QAction *>(QStringLiteral("compactModeAction"))->trigger();
 

@@ -2,13 +2,12 @@
 #include "viewer/compact/CompactMode.h"
 
 #include "platform/ProfileFile.h"
+#include "tests/support/CompositorScreen.h"
 #include "tests/support/Controls.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/WidgetTestMain.h"
 
-#include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,41 +17,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QWindow>
+#include <QtMath>
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-constexpr QRgb kBackground = qRgb(0, 255, 0);
-
-// What the compositor shows on its screen now.
-QImage compositorScreen()
-{
-    QTemporaryDir folder;
-    QProcess shooter;
-    shooter.setWorkingDirectory(folder.path());
-    shooter.start(QStringLiteral("weston-screenshooter"), {});
-    // The window keeps answering the compositor while it draws the screen.
-    if (!QTest::qWaitFor([&shooter] { return shooter.state() == QProcess::NotRunning; }, 10000)
-        || shooter.exitCode() != 0)
-        return {};
-    const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
-    return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.constFirst())).convertToFormat(QImage::Format_RGB32);
-}
-
-QRect nonBackground(const QImage &screen)
-{
-    QRect found;
-    for (int y = 0; y < screen.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x) {
-            if ((line[x] & RGB_MASK) != (kBackground & RGB_MASK))
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
 
 bool samePixel(QRgb a, QRgb b)
 {
@@ -66,11 +36,14 @@ QString differenceOnScreen(QWidget *window)
     const QImage screen = compositorScreen();
     if (screen.isNull())
         return QStringLiteral("no screenshot");
-    const QRect shown = nonBackground(screen);
-    // The screenshot is in the screen's pixels, the window's sizes in its own.
+    const QRect shown = shownOnCompositorScreen(screen);
+    // The screenshot is in the screen's pixels, the window's sizes in its own;
+    // the frame's margins are whole numbers of the window's pixels, rounded from
+    // the screen's, so at a scale above 1 each side may be off by a pixel or two.
     const qreal scale = window->devicePixelRatioF();
+    const int slack = qCeil(scale);
     const QSizeF frame = QSizeF(window->frameGeometry().size()) * scale;
-    if (qAbs(shown.width() - frame.width()) > 1 || qAbs(shown.height() - frame.height()) > 1)
+    if (qAbs(shown.width() - frame.width()) > slack || qAbs(shown.height() - frame.height()) > slack)
         return QStringLiteral("window shown at %1x%2, frame is %3x%4")
             .arg(shown.width())
             .arg(shown.height())
@@ -79,12 +52,20 @@ QString differenceOnScreen(QWidget *window)
     const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QMargins margins = window->windowHandle()->frameMargins();
     const QPoint client = shown.topLeft() + QPointF(margins.left() * scale, margins.top() * scale).toPoint();
-    qsizetype alike = 0;
-    for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x) {
-            const QPoint at = client + QPoint(x, y);
-            alike += screen.valid(at) && samePixel(painted.pixel(x, y), screen.pixel(at));
+    const auto alikeAt = [&](QPoint origin) {
+        qsizetype alike = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QPoint at = origin + QPoint(x, y);
+                alike += screen.valid(at) && samePixel(painted.pixel(x, y), screen.pixel(at));
+            }
         }
+        return alike;
+    };
+    qsizetype alike = 0;
+    for (int dy = -slack + 1; dy < slack; ++dy) {
+        for (int dx = -slack + 1; dx < slack; ++dx)
+            alike = std::max(alike, alikeAt(client + QPoint(dx, dy)));
     }
     const qsizetype all = qsizetype(painted.width()) * painted.height();
     // The age of the reading may tick between the two pictures.
@@ -178,7 +159,9 @@ void tst_Wayland::compactModeShowsTheReadings()
 void tst_Wayland::compactModeAtOtherScales_data()
 {
     QTest::addColumn<QString>("scale");
+    QTest::newRow("scale 1.25") << QStringLiteral("1.25");
     QTest::newRow("scale 1.5") << QStringLiteral("1.5");
+    QTest::newRow("scale 2") << QStringLiteral("2");
 }
 
 // Qt takes the scale only at start: the case above runs again in a child
