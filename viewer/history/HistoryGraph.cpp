@@ -13,8 +13,8 @@ constexpr qint64 kDayMs = 24 * kHourMs;
 // Records that came within this of each other are never apart by a gap.
 constexpr qint64 kMinimumGapMs = 2 * 60 * 1000;
 // Drawn at the width of the web view it is shown in, or at this, the web view
-// of a window at its first size, when that is narrower; a window resized
-// afterwards scales the charts until the page is drawn again.
+// of a window at its first size, when that is narrower. While a window is
+// being resized the charts scale, until the page is drawn for the new width.
 constexpr double kWidth = 440;
 // The page's margins at either side.
 constexpr double kPageMargin = 10;

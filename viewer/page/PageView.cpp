@@ -7,19 +7,30 @@
 #include "platform/Timer.h"
 #include "platform/web/WebBrowser.h"
 
+#include <QTimer>
+
 namespace {
 
 // Moved aside, the view is this narrow and left of the window.
 constexpr int kAsideWidth = 10;
 constexpr int kAsideLeft = -100;
+// A window dragged wider passes through many widths: the page is drawn for
+// the one it stays at.
+constexpr int kWidthSettledMs = 300;
 
 } // namespace
 
 // Designed small in a corner, until the start-up sequence aligns it.
 PageView::PageView(Settings settings, QWidget *client)
       : QObject(client), m_settings(std::move(settings)), m_view(new platform::WebBrowser(client)),
-        m_timer(new platform::Timer(1000, this))
+        m_timer(new platform::Timer(1000, this)), m_widthSettled(new QTimer(this))
 {
+    m_widthSettled->setSingleShot(true);
+    m_widthSettled->setInterval(kWidthSettledMs);
+    connect(m_widthSettled, &QTimer::timeout, this, platform::guarded([this] {
+        if (isShowing(m_widthBoundAddress))
+            m_view->Refresh();
+    }));
     m_view->setObjectName(QStringLiteral("webView"));
     m_view->setGeometry(384, 328, 67, 38);
     m_timer->setObjectName(QStringLiteral("pageRefreshTimer"));
@@ -45,6 +56,11 @@ void PageView::refresh()
 void PageView::servePages(std::function<QByteArray(const QString &name)> draw)
 {
     m_view->servePages(std::move(draw));
+}
+
+void PageView::drawAgainForNewWidths(const QString &address)
+{
+    m_widthBoundAddress = address;
 }
 
 void PageView::setShown(bool shown)
@@ -97,6 +113,8 @@ void PageView::alignToArea()
 
 void PageView::place(const QRect &area)
 {
+    if (area.width() != m_areaWidth && !m_widthBoundAddress.isEmpty() && isShowing(m_widthBoundAddress))
+        m_widthSettled->start();
     m_areaWidth = area.width();
     if (!m_aligned)
         return;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QTimer;
+
 namespace platform {
 class Timer;
 class WebBrowser;
@@ -39,6 +41,9 @@ public:
     void refresh();
     // Draws the program's own pages (platform/web/ProgramPages.h) at every load.
     void servePages(std::function<QByteArray(const QString &name)> draw);
+    // The program's page at this address is drawn for the area's width: it is
+    // drawn again once a new width has stayed for a moment.
+    void drawAgainForNewWidths(const QString &address);
     // Hidden, the page's engine is let go after a while; kept, it stays as it was.
     void setShown(bool shown);
     void setKeptWhileHidden(bool kept);
@@ -63,6 +68,8 @@ private:
     int m_areaWidth = 0;
     platform::WebBrowser *m_view;
     platform::Timer *m_timer;
+    QString m_widthBoundAddress;
+    QTimer *m_widthSettled;
     // The page chosen last is a webcam.
     bool m_webcam = false;
     bool m_aligned = false;

@@ -150,6 +150,7 @@ void MainWindow::connectParts()
             [this](const QString &address) { platform::runGuarded([&] { m_page->navigate(address); }); });
     connect(m_menus, &Menus::graphRequested, this, guarded([this] { m_page->navigate(History::graphAddress()); }));
     m_page->servePages([this](const QString &name) { return drawProgramPage(name); });
+    m_page->drawAgainForNewWidths(History::graphAddress());
     connect(m_menus, &Menus::exportRequested, this, guarded([this] { m_history->exportCsv(); }));
 
     // The settings.

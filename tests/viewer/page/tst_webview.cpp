@@ -47,6 +47,7 @@ private slots:
     void engineOnlyWhileThePageCanBeSeen();
     void offlineKeepsTheHiddenPage();
     void startInTheTrayStartsNoEngine();
+    void graphIsDrawnAgainForANewWidth();
 
 private:
     MainWindow *start(const QByteArray &main = {}, const QByteArray &general = "StartOvz=0\n");
@@ -341,6 +342,30 @@ void tst_WebView::startInTheTrayStartsNoEngine()
     QCOMPARE(fetches(QStringLiteral("/predpoved")), 0);
     window->showNormal();
     QTRY_COMPARE(fetches(QStringLiteral("/predpoved")), 1);
+}
+
+// The graph is drawn for the view's width: a wider window gets it drawn again
+// once, after the resize; a taller one, and a webcam, do not.
+void tst_WebView::graphIsDrawnAgainForANewWidth()
+{
+    MainWindow *window = start("PocWebCam=1\n");
+    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    auto *web = control<platform::WebBrowser>(window, "webView");
+    window->resize(window->width() + 100, window->height());
+    QTest::qWait(1000);
+    QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
+
+    QSignalSpy loads(web, &platform::WebBrowser::loadFinished);
+    window->findChild<QAction *>(QStringLiteral("temperatureGraphAction"))->trigger();
+    QTRY_COMPARE(loads.size(), 1);
+    QSignalSpy requests(web, &platform::WebBrowser::loadRequested);
+    for (int step = 1; step <= 5; ++step)
+        window->resize(window->width() + 40, window->height());
+    QTRY_COMPARE(requests.size(), 1);
+    QCOMPARE(web->currentAddress(), QStringLiteral("ovzdusak2:graf"));
+    window->resize(window->width(), window->height() + 100);
+    QTest::qWait(1000);
+    QCOMPARE(requests.size(), 1);
 }
 
 WIDGET_TEST_MAIN(tst_WebView)
