@@ -86,7 +86,8 @@ QString tst_ProgramPages::textAfterLoading(const QString &address)
                 *text = shown.trimmed().section(u'\n', 0, 0);
                 *answered = true;
             });
-            QTest::qWaitFor([answered] { return *answered; }, 5000);
+            // An answer that does not come is tried again, within the outer wait.
+            static_cast<void>(QTest::qWaitFor([answered] { return *answered; }, 5000));
             return *text != u"…";
         },
         20000);

@@ -49,8 +49,9 @@ int showWindow()
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
     const QRect workArea = window.screen()->availableGeometry();
-    QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 10000);
-    QTest::qWaitFor([&] { return workArea.contains(window.frameGeometry()); }, 10000);
+    // The caller judges the rectangles as they are when the waits end.
+    static_cast<void>(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 10000));
+    static_cast<void>(QTest::qWaitFor([&] { return workArea.contains(window.frameGeometry()); }, 10000));
     std::printf("%s\n%s\n", qPrintable(rectText(window.frameGeometry())), qPrintable(rectText(workArea)));
     std::fflush(stdout);
     window.close();
