@@ -38,6 +38,8 @@ fi
 launcher=()
 # Several checkouts share compiled objects where ccache is installed.
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# ccache keeps units built with precompiled headers only when told to.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ "$what" = demo ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVZ_DEMO_ONLY=ON "${launcher[@]}" >/dev/null
     cmake --build "$build" -j"$(nproc)" --target ovzdusak2 ovzdusak2-web ovzdusak2-pageview zdk zdk-box demo-station screenshot
