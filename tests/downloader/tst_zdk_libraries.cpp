@@ -101,7 +101,11 @@ void tst_ZdkLibraries::qtOnlyWhereBoxesAreShown_data()
 
     // The JSON parser and the shared C++ runtime it needs come with the
     // weather module alone, which zdk loads only for a source's document.
-    const QStringList weatherLibraries{"libsimdjson.so.14", "libstdc++.so.6"};
+    QStringList weatherLibraries{"libsimdjson.so.14", "libstdc++.so.6"};
+#ifdef __SANITIZE_ADDRESS__
+    // Built with the address sanitizer, whose runtime needs the C++ runtime itself.
+    weatherLibraries.removeAll(QStringLiteral("libstdc++.so.6"));
+#endif
     QTest::newRow("zdk") << "zdk" << false << QStringList{"libcurl.so.4", "libsystemd.so.0"} << weatherLibraries;
     QTest::newRow("zdk-box") << "zdk-box" << true << QStringList{"libQt6Widgets.so.6"} << QStringList();
     QTest::newRow("zdk-weather.so") << "zdk-weather.so" << false << QStringList{"libsimdjson.so.14"}
