@@ -363,9 +363,10 @@ void tst_WebView::graphIsDrawnAgainForANewWidth()
         window->resize(window->width() + 40, window->height());
     QTRY_COMPARE(requests.size(), 1);
     QCOMPARE(web->currentAddress(), QStringLiteral("ovzdusak2:graf"));
+    QSignalSpy laterRequests(web, &platform::WebBrowser::loadRequested);
     window->resize(window->width(), window->height() + 100);
     QTest::qWait(1000);
-    QCOMPARE(requests.size(), 1);
+    QCOMPARE(laterRequests.size(), 0);
 }
 
 WIDGET_TEST_MAIN(tst_WebView)
