@@ -1,6 +1,8 @@
 #include "DesktopWithWindowManager.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QThread>
 
 QString DesktopWithWindowManager::start(const QString &screen)
 {
@@ -13,9 +15,26 @@ QString DesktopWithWindowManager::start(const QString &screen)
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted())
+    if (!m_windowManager.waitForStarted() || !windowManagerAnnounced())
         m_display.clear();
     return m_display;
+}
+
+// A window shown while the window manager is still starting may never be
+// framed or exposed: the manager announces itself on the root window once it
+// manages windows.
+bool DesktopWithWindowManager::windowManagerAnnounced()
+{
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && m_windowManager.state() == QProcess::Running) {
+        QProcess property;
+        property.start(QStringLiteral("xprop"), {QStringLiteral("-display"), m_display, QStringLiteral("-root"),
+                                                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (property.waitForFinished(5000) && property.readAllStandardOutput().contains("window id"))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
 }
 
 DesktopWithWindowManager::~DesktopWithWindowManager()

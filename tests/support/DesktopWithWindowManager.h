@@ -17,6 +17,8 @@ public:
     const QString &display() const { return m_display; }
 
 private:
+    bool windowManagerAnnounced();
+
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;
