@@ -6,7 +6,10 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 // Pictures compare by their pixels at the size the program shows them.
 inline QImage pixelsOf(const QPixmap &pixmap)
@@ -73,4 +76,20 @@ inline QColor inkColour(const QImage &picture, const QColor &background)
 inline QImage shownOnScreen(QWidget *window)
 {
     return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+// What the screen shows of a window once it is complete and holds still (two
+// pictures in a row alike): another process paints a page a part at a time,
+// and may paint it again. Null when that does not come within the time.
+inline QImage settledOnScreen(QWidget *window, const std::function<bool(const QImage &)> &complete,
+                              int timeoutMs = 10000)
+{
+    QImage shot;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QImage previous = std::exchange(shot, shownOnScreen(window));
+            return shot == previous && complete(shot);
+        },
+        timeoutMs);
+    return settled ? shot : QImage();
 }

@@ -173,12 +173,11 @@ void tst_ForecastPage::drawnInTheSchemesColours()
 
     show(QStringLiteral("Brno"), kBrno, forecastTemplateAt(m_server->port()), palette);
     QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QStringLiteral("nejvyšší")), 20000);
-    // The chart's line of the highest and of the lowest temperatures, painted
-    // by another process a part at a time.
-    QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = shownOnScreen(m_browser.get()), pixelsNear(shot, colours.temperature) > 200
-                                                                         && pixelsNear(shot, colours.minimum) > 200),
-                             10000);
+    // The chart's line of the highest and of the lowest temperatures.
+    const QImage shot = settledOnScreen(m_browser.get(), [&colours](const QImage &picture) {
+        return pixelsNear(picture, colours.temperature) > 200 && pixelsNear(picture, colours.minimum) > 200;
+    });
+    QVERIFY2(!shot.isNull(), "no picture of both lines that held still");
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
 }
 

@@ -268,12 +268,11 @@ void tst_HistoryGraph::webViewShowsThePageAndRefreshDrawsItAnew()
     QTRY_VERIFY(text.contains(QStringLiteral("Posledních 24 hodin")));
     QVERIFY(text.contains(QStringLiteral("Graf teplot – Kopec")));
 
-    // The page is painted in the scheme's colours, both lines too. Another
-    // process paints it, a part at a time: the screen is looked at until all is there.
-    QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = shownOnScreen(&browser), pixelsNear(shot, colours.temperature) > 200
-                                                                   && pixelsNear(shot, colours.wind) > 100),
-                             10000);
+    // The page is painted in the scheme's colours, both lines too.
+    const QImage shot = settledOnScreen(&browser, [&colours](const QImage &picture) {
+        return pixelsNear(picture, colours.temperature) > 200 && pixelsNear(picture, colours.wind) > 100;
+    });
+    QVERIFY2(!shot.isNull(), "no picture of both lines that held still");
     QVERIFY(coloursNear(shot.pixelColor(2, 2), colours.background));
     // The line runs up to now, at the right edge of the view less the page's margin.
     QVERIFY2(rightmostOf(shot, colours.temperature) > browser.width() * 9 / 10,
