@@ -4,8 +4,8 @@
 #include <QString>
 
 // An X server of the test's own with a window manager (openbox) on it, for
-// tests of how a window manager frames and places the program's windows.
-// Ended with the object.
+// tests of how a window manager frames and places the program's windows:
+// run-on-xvfb.sh --window-manager, kept running until the object ends.
 class DesktopWithWindowManager
 {
 public:
@@ -17,9 +17,6 @@ public:
     const QString &display() const { return m_display; }
 
 private:
-    bool windowManagerAnnounced();
-
-    QProcess m_server;
-    QProcess m_windowManager;
+    QProcess m_desktop;
     QString m_display;
 };
