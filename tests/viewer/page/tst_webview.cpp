@@ -171,11 +171,14 @@ void tst_WebView::intervalEdits()
 void tst_WebView::refreshReloadsFromTheServer()
 {
     MainWindow *window = start("PocWebCam=1\n");
-    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
+    // Counted from the start: the first page's load may finish well after the
+    // server has sent it.
     QSignalSpy loads(control<platform::WebBrowser>(window, "webView"), &platform::WebBrowser::loadFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 20000);
+    QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
     control<QToolButton>(window, "pageRefreshButton")->click();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 2);
-    QTRY_COMPARE(loads.size(), 1);
+    QTRY_COMPARE(loads.size(), 2);
     part<PageView>(window)->onRefreshTick();
     QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 3);
     QVERIFY(control<platform::Timer>(window, "pageRefreshTimer")->enabled());
@@ -349,15 +352,15 @@ void tst_WebView::startInTheTrayStartsNoEngine()
 void tst_WebView::graphIsDrawnAgainForANewWidth()
 {
     MainWindow *window = start("PocWebCam=1\n");
-    QTRY_COMPARE(fetches(QStringLiteral("/webcam")), 1);
     auto *web = control<platform::WebBrowser>(window, "webView");
+    QSignalSpy loads(web, &platform::WebBrowser::loadFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 20000);
     window->resize(window->width() + 100, window->height());
     QTest::qWait(1000);
     QCOMPARE(fetches(QStringLiteral("/webcam")), 1);
 
-    QSignalSpy loads(web, &platform::WebBrowser::loadFinished);
     window->findChild<QAction *>(QStringLiteral("temperatureGraphAction"))->trigger();
-    QTRY_COMPARE(loads.size(), 1);
+    QTRY_COMPARE(loads.size(), 2);
     QSignalSpy requests(web, &platform::WebBrowser::loadRequested);
     for (int step = 1; step <= 5; ++step)
         window->resize(window->width() + 40, window->height());
