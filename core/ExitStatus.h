@@ -28,4 +28,10 @@ enum class ExitStatus : int {
     // A part of zdk is missing: zdk-weather.so, which reads the weather
     // sources' documents, cannot be loaded.
     PartMissing = 8,
+    // No answer because this computer has no connection: the server's name
+    // cannot be resolved, or the network cannot be reached.
+    NoConnection = 9,
+    // The source's observation is not current: older than three hours, or
+    // more than ten minutes in the future. Nothing was delivered.
+    NotCurrent = 10,
 };

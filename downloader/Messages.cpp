@@ -265,7 +265,8 @@ Failure addressSettingRefused(const std::string &settingsPath, const std::string
 {
     return {ExitStatus::SettingsUnreadable,
             "Nastavení " + key + " v souboru " + quoted(core::unicode::readUtf8(settingsPath))
-                + " nelze použít: musí to být adresa http:// nebo https:// se značkami " + marks
+                + " nelze použít: musí to být adresa http:// nebo https://"
+                + (marks.empty() ? std::string() : " se značkami " + marks)
                 + ". Opravte ho, nebo ho smažte; pak platí adresa, kterou ZDK zná.",
             ""};
 }

@@ -20,6 +20,8 @@ inline constexpr AddressKey kAddressKeys[] = {
     {"StationDataAddress", "{station} a {date}"},
     {"StationListAddress", "{date}"},
     {"PlaceSearchAddress", "{name}"},
+    {"WarningsAddress", ""},
+    {"RadarAddress", "{time}"},
 };
 
 struct AddressSetting

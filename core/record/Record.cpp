@@ -31,12 +31,18 @@ std::string extractField(std::string_view text, char separator, int n)
 
 std::string composeRecord(const RecordFields &fields)
 {
-    const std::array<const std::string *, 10> byNumber = {
-        &fields.station,    &fields.windDirection, &fields.windSpeed, nullptr,          &fields.cloudiness,
-        &fields.temperature, nullptr,              &fields.linkText,  &fields.forecast, &fields.linkAddress,
+    const std::array<const std::string *, 14> byNumber = {
+        &fields.station,     &fields.windDirection, &fields.windSpeed,  nullptr,
+        &fields.cloudiness,  &fields.temperature,   nullptr,            &fields.linkText,
+        &fields.forecast,    &fields.linkAddress,   &fields.observedAt, &fields.gusts,
+        &fields.presentWeather, &fields.windBearing,
     };
+    constexpr std::size_t kClassicFields = 10;
+    std::size_t count = byNumber.size();
+    while (count > kClassicFields && byNumber[count - 1]->empty())
+        --count;
     std::string record;
-    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             record += '|';
         if (byNumber[i])

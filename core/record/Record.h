@@ -15,6 +15,11 @@ constexpr int kTemperature = 6;   // whole degrees Celsius
 constexpr int kLinkText = 8;
 constexpr int kForecast = 9; // tomorrow's sentence
 constexpr int kLinkAddress = 10;
+// Optional fields after the tenth; a record without them keeps its ten.
+constexpr int kObservedAt = 11;     // ISO 8601 with offset: "2026-12-18T04:30:00+00:00"
+constexpr int kGusts = 12;          // whole m/s
+constexpr int kPresentWeather = 13; // Czech words: "slabé sněžení"
+constexpr int kWindBearing = 14;    // whole degrees, clockwise from north, where the wind comes from
 } // namespace field
 
 // The record without the line end it arrived with (LF, CR LF or CR).
@@ -35,10 +40,15 @@ struct RecordFields
     std::string linkText;
     std::string forecast;
     std::string linkAddress;
+    std::string observedAt;
+    std::string gusts;
+    std::string presentWeather;
+    std::string windBearing;
 };
 
 // The record's line, without a line end. A '|' in a text is removed, so that
-// no text can shift the fields after it.
+// no text can shift the fields after it. The optional fields go up to the last
+// one given: without any, the record has its classic ten fields.
 std::string composeRecord(const RecordFields &fields);
 
 } // namespace core

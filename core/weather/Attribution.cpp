@@ -43,6 +43,7 @@ Attribution attributionFor(BodyKind kind, std::string_view address)
         return {"Zdroj: Open-Meteo.com, CC BY 4.0, upraveno", "https://open-meteo.com/"};
     case BodyKind::TenMinuteJson:
     case BodyKind::StationListJson:
+    case BodyKind::WarningsXml:
         return {"Zdroj: ČHMÚ, CC BY 4.0, upraveno", "https://opendata.chmi.cz/"};
     case BodyKind::RealtimeTxt:
     case BodyKind::ClientrawTxt:

@@ -40,9 +40,18 @@ std::string inQuotes(std::string_view text)
     return "„" + clean + (cut ? "…" : "") + "“";
 }
 
+// An XML document whose root is a CAP 1.2 alert; told from its start, lower case.
+bool isWarningsDocument(std::string_view start)
+{
+    const std::size_t root = start.find("<alert");
+    return root != std::string_view::npos && start.find("urn:oasis:names:tc:emergency:cap:1.2", root) != std::string_view::npos;
+}
+
 Recognition markup(std::string_view text)
 {
     const std::string start = lowerAscii(text.substr(0, kSniffedBytes));
+    if (isWarningsDocument(start))
+        return {BodyKind::WarningsXml, {}};
     if (start.starts_with("<?xml") && start.find("<html") == std::string::npos)
         return unrecognised("Místo údajů o počasí přišel dokument XML.");
     std::string title;

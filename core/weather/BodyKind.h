@@ -15,6 +15,7 @@ enum class BodyKind {
     GeocodingJson, // its place search
     TenMinuteJson, // a national-service station's ten-minute values
     StationListJson, // the national service's station list
+    WarningsXml, // the national service's warnings in force (a CAP 1.2 alert)
     RealtimeTxt,
     ClientrawTxt,
     Unrecognised, // an HTML page, binary data, nothing at all …

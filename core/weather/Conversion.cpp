@@ -29,6 +29,7 @@ std::optional<Observation> observation(BodyKind kind, std::string_view body)
     case BodyKind::WeatherRecord:
     case BodyKind::GeocodingJson:
     case BodyKind::StationListJson:
+    case BodyKind::WarningsXml:
     case BodyKind::Unrecognised:
         break;
     }
@@ -52,6 +53,7 @@ std::string_view arrived(BodyKind kind)
         return "Přišel soubor clientraw.txt";
     case BodyKind::GeocodingJson:
     case BodyKind::StationListJson:
+    case BodyKind::WarningsXml:
     case BodyKind::WeatherRecord:
     case BodyKind::Unrecognised:
         break;
@@ -78,6 +80,9 @@ Conversion convertBody(std::string_view body, std::string_view contentType, cons
         return conversion;
     case BodyKind::StationListJson:
         conversion.refusal = "Místo údajů o počasí přišel seznam stanic.";
+        return conversion;
+    case BodyKind::WarningsXml:
+        conversion.refusal = "Místo údajů o počasí přišly výstrahy před nebezpečnými jevy.";
         return conversion;
     default:
         break;

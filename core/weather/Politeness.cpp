@@ -20,6 +20,9 @@ Politeness politenessFor(BodyKind kind)
         return {minutes(10), std::nullopt, "stations measure every 10 minutes"};
     case BodyKind::StationListJson:
         return {hours(24), std::nullopt, "the list is published once a day"};
+    case BodyKind::WarningsXml:
+        return {minutes(5), std::nullopt,
+                "warnings are reissued at irregular times; later fetches ask whether the document changed"};
     case BodyKind::RealtimeTxt:
     case BodyKind::ClientrawTxt:
         return {minutes(1), std::nullopt, "a station's own small server, which sets no terms"};

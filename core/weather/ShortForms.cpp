@@ -104,14 +104,16 @@ struct TemplateSetting
     std::array<std::string_view, 2> placeholders; // the ones a value must keep
 };
 
-const std::array<TemplateSetting, 5> &templateSettings()
+const std::array<TemplateSetting, 7> &templateSettings()
 {
-    static const std::array<TemplateSetting, 5> settings = {{
+    static const std::array<TemplateSetting, 7> settings = {{
         {"MetarAddress", &AddressTemplates::metar, {"{icao}", ""}},
         {"ForecastAddress", &AddressTemplates::forecast, {"{latitude}", "{longitude}"}},
         {"StationDataAddress", &AddressTemplates::tenMinutes, {"{station}", "{date}"}},
         {"StationListAddress", &AddressTemplates::stationList, {"{date}", ""}},
         {"PlaceSearchAddress", &AddressTemplates::placeSearch, {"{name}", ""}},
+        {"WarningsAddress", &AddressTemplates::warnings, {"", ""}},
+        {"RadarAddress", &AddressTemplates::radar, {"{time}", ""}},
     }};
     return settings;
 }

@@ -30,9 +30,15 @@ struct AddressTemplates
     std::string stationList = "https://opendata.chmi.cz/meteorology/climate/now/metadata/meta1-{date}.json";
     std::string placeSearch =
         "https://geocoding-api.open-meteo.com/v1/search?name={name}&count=10&language=cs&format=json";
+    // The national service's warnings in force, one document for the country.
+    std::string warnings = "https://vystrahy-cr.chmi.cz/data/XOCZ50_OKPR.xml";
+    // One picture of the national service's radar composite; {time} is its UTC moment, YYYYMMDD.HHMM.
+    std::string radar =
+        "https://opendata.chmi.cz/meteorology/weather/radar/composite/maxz/png/pacz2gmaps3.z_max3d.{time}.0.png";
 
     // Replaces the template of a setting: MetarAddress, ForecastAddress,
-    // StationDataAddress, StationListAddress or PlaceSearchAddress. Refused
+    // StationDataAddress, StationListAddress, PlaceSearchAddress,
+    // WarningsAddress or RadarAddress. Refused
     // (false) for another key, or for a value that is no http(s) address or
     // lacks a placeholder the template needs.
     bool set(std::string_view key, std::string_view value);

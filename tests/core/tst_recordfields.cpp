@@ -11,6 +11,8 @@ private slots:
     void extractField();
     void composedRecordKeepsEveryFieldInPlace();
     void separatorsInTextsCannotShiftFields();
+    void optionalFieldsGoUpToTheLastGiven_data();
+    void optionalFieldsGoUpToTheLastGiven();
 };
 
 void tst_RecordFields::extractField_data()
@@ -66,6 +68,48 @@ void tst_RecordFields::separatorsInTextsCannotShiftFields()
     const std::string record = core::composeRecord(fields);
     QCOMPARE(QByteArray::fromStdString(record), QByteArray("AB|||||5||||"));
     QCOMPARE(core::extractField(record, '|', core::field::kTemperature), "5");
+}
+
+void tst_RecordFields::optionalFieldsGoUpToTheLastGiven_data()
+{
+    QTest::addColumn<QByteArray>("observedAt");
+    QTest::addColumn<QByteArray>("gusts");
+    QTest::addColumn<QByteArray>("presentWeather");
+    QTest::addColumn<QByteArray>("windBearing");
+    QTest::addColumn<QByteArray>("tail");
+
+    QTest::newRow("none: ten fields") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+                                      << QByteArray("|http://example.org/");
+    QTest::newRow("time alone") << QByteArray("2026-12-18T04:30:00+00:00") << QByteArray() << QByteArray()
+                                << QByteArray() << QByteArray("|http://example.org/|2026-12-18T04:30:00+00:00");
+    QTest::newRow("bearing alone keeps the empty ones before it")
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray("250")
+        << QByteArray("|http://example.org/||||250");
+    QTest::newRow("all") << QByteArray("2026-12-18T04:30:00+00:00") << QByteArray("14")
+                         << QByteArray("slabé sněžení") << QByteArray("0")
+                         << QByteArray("|http://example.org/|2026-12-18T04:30:00+00:00|14|slabé sněžení|0");
+}
+
+void tst_RecordFields::optionalFieldsGoUpToTheLastGiven()
+{
+    QFETCH(QByteArray, observedAt);
+    QFETCH(QByteArray, gusts);
+    QFETCH(QByteArray, presentWeather);
+    QFETCH(QByteArray, windBearing);
+    QFETCH(QByteArray, tail);
+    core::RecordFields fields;
+    fields.station = "Brno";
+    fields.linkAddress = "http://example.org/";
+    fields.observedAt = observedAt.toStdString();
+    fields.gusts = gusts.toStdString();
+    fields.presentWeather = presentWeather.toStdString();
+    fields.windBearing = windBearing.toStdString();
+    const std::string record = core::composeRecord(fields);
+    QVERIFY2(QByteArray::fromStdString(record).endsWith(tail), record.c_str());
+    QCOMPARE(QByteArray::fromStdString(record).count('|'), 9 + tail.count('|') - 1);
+    QCOMPARE(QByteArray::fromStdString(core::extractField(record, '|', core::field::kWindBearing)), windBearing);
+    QCOMPARE(QByteArray::fromStdString(core::extractField(record, '|', core::field::kPresentWeather)),
+             presentWeather);
 }
 
 QTEST_APPLESS_MAIN(tst_RecordFields)

@@ -326,6 +326,7 @@ void tst_ZdkSources::refusedAddressSettingsStopTheRun_data()
                                     << "{latitude} a {longitude}";
     QTest::newRow("key in other letters, unused by the short form")
         << "placesearchaddress" << "http://127.0.0.1/hledej" << "{name}";
+    QTest::newRow("warnings not on the web") << "WarningsAddress" << "file:///tmp/vystrahy.xml" << "";
 }
 
 // The file is wrong, whichever short form or address the run was given: it
@@ -348,10 +349,11 @@ void tst_ZdkSources::refusedAddressSettingsStopTheRun()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, int(ExitStatus::SettingsUnreadable));
     const QString canonicalKey = key == u"placesearchaddress" ? QStringLiteral("PlaceSearchAddress") : key;
+    const QString withMarks = marks.isEmpty() ? QString() : QStringLiteral(" se značkami ") + marks;
     QCOMPARE(QString::fromUtf8(run.err),
-             QStringLiteral("ZDK: Nastavení %1 v souboru „%2“ nelze použít: musí to být adresa http:// nebo https:// "
-                            "se značkami %3. Opravte ho, nebo ho smažte; pak platí adresa, kterou ZDK zná.\n")
-                 .arg(canonicalKey, m_zdk.settingsPath(), marks));
+             QStringLiteral("ZDK: Nastavení %1 v souboru „%2“ nelze použít: musí to být adresa http:// nebo https://"
+                            "%3. Opravte ho, nebo ho smažte; pak platí adresa, kterou ZDK zná.\n")
+                 .arg(canonicalKey, m_zdk.settingsPath(), withMarks));
     QCOMPARE(server.requestedPaths(), QStringList());
     QVERIFY(!QFile::exists(path));
 }

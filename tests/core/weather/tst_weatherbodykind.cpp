@@ -216,6 +216,11 @@ void tst_WeatherBodyKind::refusesWhatIsNotWeather_data()
                                   << "Místo údajů o počasí přišel výsledek hledání místa.";
     QTest::newRow("station list") << file("national/meta1-20240115.json") << QByteArray() << BodyKind::StationListJson
                                   << "Místo údajů o počasí přišel seznam stanic.";
+    QTest::newRow("warnings") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<alert xmlns=\"urn:oasis:names:tc:emergency:cap:1.2\">"
+                                            "<identifier>1</identifier></alert>\n")
+                              << QByteArray("application/xml") << BodyKind::WarningsXml
+                              << "Místo údajů o počasí přišly výstrahy před nebezpečnými jevy.";
     QTest::newRow("METAR without a report") << QByteArray("LKPR 151200Z NIL=") << QByteArray() << BodyKind::MetarReport
                                             << "Přišla zpráva METAR, ale bez jediného údaje o počasí.";
     QTest::newRow("forecast without values")

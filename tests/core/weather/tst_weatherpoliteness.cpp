@@ -29,6 +29,7 @@ void tst_WeatherPoliteness::periodicFetchesKeepWithinTheTerms_data()
     QTest::newRow("station list") << BodyKind::StationListJson << 24 * 60;
     QTest::newRow("realtime.txt") << BodyKind::RealtimeTxt << 1;
     QTest::newRow("clientraw.txt") << BodyKind::ClientrawTxt << 1;
+    QTest::newRow("warnings") << BodyKind::WarningsXml << 5;
 }
 
 void tst_WeatherPoliteness::periodicFetchesKeepWithinTheTerms()

@@ -107,6 +107,10 @@ void tst_WeatherShortForms::templatesCanPointElsewhere()
     QVERIFY(templates.set("StationDataAddress", "http://127.0.0.1:8650/10m-{station}-{date}.json"));
     QVERIFY(templates.set("StationListAddress", "http://127.0.0.1:8650/meta1-{date}.json"));
     QVERIFY(templates.set("PlaceSearchAddress", "http://127.0.0.1:8650/search?name={name}"));
+    QVERIFY(templates.set("WarningsAddress", "http://127.0.0.1:8650/vystrahy.xml"));
+    QVERIFY(templates.set("RadarAddress", "http://127.0.0.1:8650/radar/{time}.png"));
+    QCOMPARE(QString::fromStdString(templates.warnings), "http://127.0.0.1:8650/vystrahy.xml");
+    QCOMPARE(QString::fromStdString(templates.radar), "http://127.0.0.1:8650/radar/{time}.png");
 
     const auto address = [&](const char *text) {
         return QString::fromStdString(core::weather::expandShortForm(text, templates, kToday)->address);
@@ -125,8 +129,10 @@ void tst_WeatherShortForms::templatesRefuseWhatCannotWork_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("unknown setting") << "RadarAddress"
+    QTest::newRow("unknown setting") << "SatelliteAddress"
                                      << "http://127.0.0.1/{icao}";
+    QTest::newRow("radar without its time") << "RadarAddress"
+                                            << "http://127.0.0.1/radar.png";
     QTest::newRow("no placeholder") << "MetarAddress"
                                     << "http://127.0.0.1/LKPR.TXT";
     QTest::newRow("one of two placeholders") << "ForecastAddress"
