@@ -4,7 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -20,6 +22,28 @@ const QString kConnection = QStringLiteral("single instance");
 QDBusConnection instanceBus()
 {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first = {}, second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A copy of the program elsewhere with the same settings file (installed
+// twice under one home) is the same program too.
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!first.atEnd()) {
+        if (first.read(kChunk) != second.read(kChunk))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -58,6 +82,25 @@ QString SingleInstance::serviceName(const QString &settingsFile)
     const QByteArray path = QFileInfo(settingsFile).absoluteFilePath().toUtf8();
     return QStringLiteral("local.Ovzdusak2.s")
         + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+qint64 SingleInstance::ownerProcess() const
+{
+    QDBusConnection bus = instanceBus();
+    if (!bus.isConnected() || !bus.interface())
+        return 0;
+    const auto pid = bus.interface()->servicePid(m_service);
+    return pid.isValid() ? qint64(pid.value()) : 0;
+}
+
+bool SingleInstance::isHeldByThisProgram() const
+{
+    const qint64 owner = ownerProcess();
+    if (owner <= 0)
+        return false;
+    const QString ownerExecutable = QStringLiteral("/proc/%1/exe").arg(owner);
+    const QString ownExecutable = QStringLiteral("/proc/self/exe");
+    return sameFile(ownerExecutable, ownExecutable) || sameContents(ownerExecutable, ownExecutable);
 }
 
 bool SingleInstance::bringFirstForward() const

@@ -21,6 +21,11 @@ public:
     static QString serviceName(const QString &settingsFile);
 
     bool isFirst() const { return m_first; }
+    // The process that holds the name: none when it cannot be told.
+    qint64 ownerProcess() const;
+    // Whether the name is held by this very program (the same executable, or
+    // a copy of it), not by any process that took the name.
+    bool isHeldByThisProgram() const;
     // Asks the first copy to bring its window forward; false when it did not answer.
     bool bringFirstForward() const;
 

@@ -1,9 +1,11 @@
 #include "viewer/program/ApplicationSetup.h"
 #include "viewer/program/ProgramOptions.h"
+#include "viewer/program/RunningCopy.h"
 #include "viewer/window/MainWindow.h"
 
 #include "platform/GraphicalSession.h"
 #include "platform/HandlerGuard.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramLayout.h"
 #include "platform/ProfileFile.h"
 #include "platform/SessionEnd.h"
@@ -54,12 +56,20 @@ int main(int argc, char *argv[])
     if (!options.unknown.isEmpty())
         return refuse(options.unknown.constFirst());
 
-    // A second start of the same installation brings the running window forward.
+    // A second start of the same installation brings the running window
+    // forward. A name held by another program is no running copy: this one
+    // runs, without the name.
     platform::SingleInstance instance(platform::settingsFilePath());
     if (!instance.isFirst()) {
-        if (!instance.bringFirstForward())
-            qWarning("Ovzdušák2 už běží, ale neodpovídá.");
-        return 0;
+        if (!instance.isHeldByThisProgram()) {
+            qWarning("%s", qPrintable(nameHeldByAnotherProgramText(instance.ownerProcess())));
+        } else if (instance.bringFirstForward()) {
+            return 0;
+        } else {
+            platform::MessageBox::show({platform::MessageIcon::Stop, QStringLiteral("Ovzdušák2"),
+                                        silentCopyText(instance.ownerProcess())});
+            return 1;
+        }
     }
 
     // An installed program gives the user a copy of its lists and settings

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -55,6 +56,40 @@ void stop(QProcess &process)
         process.kill();
 }
 
+// The visible top-level windows of a process, as the X server knows them.
+QStringList windowsOf(qint64 pid)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                  QString::number(pid)});
+    search.waitForFinished(10000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool windowText(qint64 pid, QString *title)
+{
+    const QStringList windows = windowsOf(pid);
+    if (windows.isEmpty())
+        return false;
+    QProcess name;
+    name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windows.constFirst()});
+    name.waitForFinished(10000);
+    *title = QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+// A person presses Enter in the process's only window.
+bool pressEnterIn(qint64 pid)
+{
+    const QStringList windows = windowsOf(pid);
+    return windows.size() == 1
+        && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                          windows.constFirst(), QStringLiteral("key"),
+                                                          QStringLiteral("Return")})
+        == 0;
+}
+
 } // namespace
 
 // One running copy per installation, with real processes on this test's own
@@ -63,26 +98,26 @@ class tst_SingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
-    void secondStartBringsTheFirstForwardAndEnds();
+    void aNameHeldByAnotherProgramIsNotTrusted();
     void secondStartEndsWhileTheFirstRuns();
+    void aCopyThatDoesNotAnswerIsShownInABox();
     void copiesInOtherFoldersRunSideBySide();
 };
 
-// This test holds the name of the folder's copy, as a running copy does: the
-// program started there asks it to come forward and ends.
-void tst_SingleInstance::secondStartBringsTheFirstForwardAndEnds()
+// This test, which is no copy of the program, holds the name of the folder's
+// copy: the program started there is not told to end by it, and runs.
+void tst_SingleInstance::aNameHeldByAnotherProgramIsNotTrusted()
 {
     CopiedProgram copy;
-    platform::SingleInstance first(copy.settingsFile());
-    QVERIFY(first.isFirst());
-    QSignalSpy forward(&first, &platform::SingleInstance::bringForwardRequested);
-    const auto second = copy.start();
-    QVERIFY(second->waitForStarted());
-    QVERIFY(forward.wait(30000));
-    QVERIFY(second->waitForFinished(30000));
-    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(forward.size(), 1);
+    platform::SingleInstance impostor(copy.settingsFile());
+    QVERIFY(impostor.isFirst());
+    QSignalSpy forward(&impostor, &platform::SingleInstance::bringForwardRequested);
+    const auto started = copy.start();
+    QVERIFY(started->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(owned(QStringLiteral("local.WindowText.p%1").arg(started->processId())), 30000);
+    QCOMPARE(started->state(), QProcess::Running);
+    QCOMPARE(forward.size(), 0);
+    stop(*started);
 }
 
 void tst_SingleInstance::secondStartEndsWhileTheFirstRuns()
@@ -107,6 +142,30 @@ void tst_SingleInstance::secondStartEndsWhileTheFirstRuns()
     QVERIFY(third->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(owned(QStringLiteral("local.WindowText.p%1").arg(third->processId())), 30000);
     stop(*third);
+}
+
+// A running copy that hangs: the next start says so in a box, which a person
+// answers, and ends with a failure instead of vanishing without a word.
+void tst_SingleInstance::aCopyThatDoesNotAnswerIsShownInABox()
+{
+    CopiedProgram copy;
+    const auto first = copy.start();
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(owned(QStringLiteral("local.WindowText.p%1").arg(first->processId())), 30000);
+    QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
+
+    const auto second = copy.start();
+    QVERIFY(second->waitForStarted());
+    QString title;
+    QTRY_VERIFY_WITH_TIMEOUT(windowText(second->processId(), &title), 30000);
+    QCOMPARE(title, QStringLiteral("Ovzdušák2"));
+    QCOMPARE(second->state(), QProcess::Running);
+    QVERIFY(pressEnterIn(second->processId()));
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 1);
+
+    ::kill(pid_t(first->processId()), SIGCONT);
+    stop(*first);
 }
 
 void tst_SingleInstance::copiesInOtherFoldersRunSideBySide()
