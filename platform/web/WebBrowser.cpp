@@ -102,6 +102,10 @@ void WebBrowser::Refresh()
     }
     emit loadRequested();
     m_view->reload();
+    // A helper that stopped answering in plain view is found here: it is
+    // replaced, and the new one loads the page.
+    if (auto *helper = dynamic_cast<HelperPageView *>(m_view.get()))
+        helper->checkAnswering();
 }
 
 void WebBrowser::servePages(std::function<QByteArray(const QString &name)> draw)

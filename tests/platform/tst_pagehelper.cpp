@@ -169,6 +169,7 @@ private slots:
     void keptWhileHiddenKeepsTheHelper();
     void crashedHelperIsReplacedAtTheNextShow();
     void helperThatStoppedAnsweringIsReplacedAtTheNextShow();
+    void helperThatStopsAnsweringInViewIsReplacedAtARefresh();
     void keyboardEntersThePage_data();
     void keyboardEntersThePage();
     void tabLeavesThePageForTheNextControl();
@@ -346,6 +347,21 @@ void tst_PageHelper::helperThatStoppedAnsweringIsReplacedAtTheNextShow()
     QCOMPARE(::kill(pid_t(stopped), SIGSTOP), 0);
     m_window->hide();
     m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(fetches() == 2, 20000);
+    QTRY_VERIFY(!helpers().contains(stopped));
+    QCOMPARE(helpers().size(), 1);
+    QTRY_COMPARE(pageText(), QStringLiteral("waiting"));
+}
+
+// The window stays in view the whole time: the refresh finds the helper
+// silent and replaces it.
+void tst_PageHelper::helperThatStopsAnsweringInViewIsReplacedAtARefresh()
+{
+    showWindow();
+    QTRY_COMPARE(fetches(), 1);
+    const qint64 stopped = helpers().constFirst();
+    QCOMPARE(::kill(pid_t(stopped), SIGSTOP), 0);
+    m_browser->Refresh();
     QTRY_VERIFY_WITH_TIMEOUT(fetches() == 2, 20000);
     QTRY_VERIFY(!helpers().contains(stopped));
     QCOMPARE(helpers().size(), 1);
