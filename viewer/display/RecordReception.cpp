@@ -25,7 +25,7 @@ std::optional<QString> RecordReception::record() const
 {
     if (m_edit->text() == kReady)
         return std::nullopt;
-    return withoutLineEnd(m_edit->text());
+    return recordLine(m_edit->text());
 }
 
 void RecordReception::makeReady()

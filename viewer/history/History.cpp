@@ -36,6 +36,9 @@ History::~History() = default;
 void History::keep(const QString &record, std::optional<qint64> periodSeconds)
 {
     const Reading reading = readingOfRecord(record, QDateTime::currentDateTimeUtc());
+    // A reading of no station could never be shown or told apart.
+    if (reading.station.trimmed().isEmpty())
+        return;
     m_station = reading.station;
     if (!repeatsLastKept(reading, m_store->lastReading(reading.station), periodSeconds))
         m_store->add(reading);

@@ -21,6 +21,16 @@ QString withoutLineEnd(const QString &record)
     return QString::fromStdString(std::string(core::withoutLineEnd(record.toStdString())));
 }
 
+QString recordLine(const QString &delivered)
+{
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < delivered.size() && delivered.at(at).isSpace(); ++at) {
+        if (delivered.at(at) == u'\n' || delivered.at(at) == u'\r')
+            start = at + 1;
+    }
+    return withoutLineEnd(delivered.mid(start));
+}
+
 QString extractField(const QString &text, char separator, int n)
 {
     return QString::fromStdString(core::extractField(text.toStdString(), separator, n));

@@ -10,6 +10,11 @@
 // The record without the line end it arrived with (LF, CR LF or CR).
 QString withoutLineEnd(const QString &record);
 
+// The record as a delivery brings it, without the blank lines before it
+// (scripts leave them) and the line end after it: a blank line is no part of
+// the station's name.
+QString recordLine(const QString &delivered);
+
 // Field n (from 1) of a text split at the separator; empty past the last one
 // and for numbers below 1.
 QString extractField(const QString &text, char separator, int n);

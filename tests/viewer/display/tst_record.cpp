@@ -105,17 +105,22 @@ void tst_Record::tenFieldRecordUpdatesEveryDisplay()
 void tst_Record::lineEndEndsTheRecord_data()
 {
     QTest::addColumn<QString>("lineEnd");
-    QTest::newRow("LF") << "\n";
-    QTest::newRow("CR LF") << "\r\n";
-    QTest::newRow("CR") << "\r";
+    QTest::addColumn<QString>("before");
+    QTest::newRow("LF") << "\n" << "";
+    QTest::newRow("CR LF") << "\r\n" << "";
+    QTest::newRow("CR") << "\r" << "";
+    QTest::newRow("blank lines before") << "\n" << "\n \r\n\t\n";
 }
 
-// Station files end their line; the line end is no part of the last field.
+// Station files end their line, and scripts leave blank lines before it:
+// neither is part of a field.
 void tst_Record::lineEndEndsTheRecord()
 {
     QFETCH(QString, lineEnd);
+    QFETCH(QString, before);
     UrlCatcher browser;
-    deliver(QStringLiteral("Kopec|90|2||jasno|4||Odkaz|Zítra jasno.|http://example.org/konec") + lineEnd);
+    deliver(before + QStringLiteral("Kopec|90|2||jasno|4||Odkaz|Zítra jasno.|http://example.org/konec") + lineEnd);
+    QCOMPARE(control<QAbstractButton>(m_window, "updateButton")->text(), QStringLiteral("Kopec"));
     QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/konec"))});
 

@@ -34,6 +34,7 @@ private slots:
     void exportWritesTheStationsHistory_data();
     void exportWritesTheStationsHistory();
     void brokenHistoryNeverStopsTheDisplay();
+    void onlyReadingsOfANamedStationAreKept();
 
 private:
     void start();
@@ -192,6 +193,20 @@ void tst_History::brokenHistoryNeverStopsTheDisplay()
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
     QVERIFY(pageText().contains(QStringLiteral("Historii teplot nelze přečíst")));
     QCOMPARE(answerer.boxes().size(), 0);
+}
+
+// Blank lines a script left before the record are no part of the name, and a
+// record without a name (from any program on the bus) is shown but not kept.
+void tst_History::onlyReadingsOfANamedStationAreKept()
+{
+    start();
+    deliver(QStringLiteral("\n\r\nKopec|270|3||oblačno|-2"));
+    deliver(QStringLiteral("|250|5||jasno|4"));
+    deliver(QStringLiteral("  \n|250|5||jasno|6"));
+    HistoryStore store(historyPath());
+    QCOMPARE(store.readings(QStringLiteral("Kopec")).size(), 1);
+    QCOMPARE(store.newestStation(), QStringLiteral("Kopec"));
+    QCOMPARE(store.readings(QString()).size(), 0);
 }
 
 WIDGET_TEST_MAIN(tst_History)
