@@ -7,19 +7,31 @@
 //
 // A test that runs itself again (with conditions set for the child) is
 // already isolated: the child keeps what its parent gave it.
+//
+// A test's settings file lies beside its executable, as in a portable program
+// folder. So that two runs of one test never share it, the test runs from a
+// program folder of its own: a link to its executable beside links to every
+// other program of the build, started in place of the first process.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char *const kMarker = "OVZ_TEST_ISOLATED";
+// The process that owns the folders: the same one after it has started
+// itself again from its own program folder, and none of its children.
+const char *const kOwner = "OVZ_TEST_ISOLATION_OWNER";
 
 // Desktop and developer settings that change how Qt looks, scales, speaks or connects.
 const char *const kForeignVariables[] = {
@@ -38,8 +50,14 @@ class IsolatedEnvironment
 public:
     IsolatedEnvironment()
     {
-        if (std::getenv(kMarker))
+        if (const char *root = std::getenv(kMarker)) {
+            const char *owner = std::getenv(kOwner);
+            if (owner && std::to_string(getpid()) == owner) {
+                m_root = root;
+                unsetenv(kOwner);
+            }
             return;
+        }
         const char *temp = std::getenv("TMPDIR");
         std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/ovz-test-XXXXXX";
         if (!mkdtemp(pattern.data())) {
@@ -68,22 +86,51 @@ public:
         place("XDG_RUNTIME_DIR", "runtime");
         place("TMPDIR", "tmp");
         setenv(kMarker, m_root.c_str(), 1);
-
-        // The test executable's own settings file lies beside it, as in a
-        // portable program folder: it is the test's, not the developer's.
-        m_ownSettings = fs::read_symlink("/proc/self/exe").string() + ".ini";
-        fs::remove(m_ownSettings, m_ignored);
+        runFromOwnProgramFolder();
     }
 
     ~IsolatedEnvironment()
     {
-        if (m_root.empty())
-            return;
-        fs::remove(m_ownSettings, m_ignored);
-        fs::remove_all(m_root, m_ignored);
+        if (!m_root.empty())
+            fs::remove_all(m_root, m_ignored);
     }
 
 private:
+    // Only returns when the folder cannot be made; the test then runs where
+    // it lies, as before.
+    void runFromOwnProgramFolder()
+    {
+        const fs::path executable = fs::read_symlink("/proc/self/exe", m_ignored);
+        const fs::path folder = m_root / "bin";
+        if (executable.empty() || !fs::create_directory(folder, m_ignored))
+            return;
+        for (const fs::directory_entry &entry : fs::directory_iterator(executable.parent_path(), m_ignored)) {
+            if (entry.path() != executable && entry.path().extension() != ".ini")
+                fs::create_symlink(entry.path(), folder / entry.path().filename(), m_ignored);
+        }
+        // A link would resolve back to the shared folder: the program's own
+        // file is a hard link, or a copy on another file system.
+        const fs::path own = folder / executable.filename();
+        fs::create_hard_link(executable, own, m_ignored);
+        if (m_ignored && !fs::copy_file(executable, own, m_ignored))
+            return;
+        std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>()};
+        std::vector<std::string> arguments;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\0', at), text.size());
+            arguments.emplace_back(text, at, end - at);
+            at = end + 1;
+        }
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        setenv(kOwner, std::to_string(getpid()).c_str(), 1);
+        execv(own.c_str(), argv.data());
+        unsetenv(kOwner);
+    }
+
     void place(const char *variable, const char *folder)
     {
         const fs::path path = m_root / folder;
@@ -93,7 +140,6 @@ private:
     }
 
     fs::path m_root;
-    fs::path m_ownSettings;
     std::error_code m_ignored;
 };
 
