@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -30,12 +31,12 @@ Setting text(const char *section, const char *key, std::function<QString()> fall
             [edit](QWidget &w, const QString &value) { holder<QLineEdit>(w, edit)->setText(value); }};
 }
 
-Setting boolean(const char *section, const char *key, bool fallback, const char *box)
+Setting boolean(const char *section, const char *key, std::function<bool()> fallback, const char *box)
 {
     return {QLatin1String(section),
             QLatin1String(key),
             Form::Boolean,
-            [fallback] { return QString::number(fallback ? 1 : 0); },
+            [fallback] { return QString::number(fallback() ? 1 : 0); },
             [box](const QWidget &w) { return QString::number(holder<QCheckBox>(w, box)->isChecked() ? 1 : 0); },
             [box](QWidget &w, const QString &value) { holder<QCheckBox>(w, box)->setChecked(value != u"0"); }};
 }
@@ -60,6 +61,18 @@ QString defaultDownloaderPath()
     return platform::ProgramLayout::current().defaultDownloader();
 }
 
+std::function<bool()> always(bool value)
+{
+    return [value] { return value; };
+}
+
+// A new installation keeps what the user chose; a settings file from before
+// keeps its own choice, which was "no" unless it says otherwise.
+bool isNewInstallation()
+{
+    return !QFileInfo::exists(platform::settingsFilePath());
+}
+
 } // namespace
 
 const std::vector<Setting> &settingsTable()
@@ -70,15 +83,15 @@ const std::vector<Setting> &settingsTable()
         text("Main", "OvzInt", thirty, "updateIntervalEdit"),
         text("Main", "PocInt", thirty, "forecastIntervalEdit"),
         text("Main", "WCmInt", thirty, "webcamIntervalEdit"),
-        boolean("Obecne", "Offline", false, "offlineCheck"),
-        boolean("Obecne", "SaveExit", false, "saveOnExitCheck"),
-        boolean("Obecne", "StartOvz", true, "updateAtStartCheck"),
-        boolean("Obecne", "NeaktPWC", false, "noPageRefreshCheck"),
-        boolean("Obecne", "StartMin", false, "startMinimizedCheck"),
+        boolean("Obecne", "Offline", always(false), "offlineCheck"),
+        boolean("Obecne", "SaveExit", isNewInstallation, "saveOnExitCheck"),
+        boolean("Obecne", "StartOvz", always(true), "updateAtStartCheck"),
+        boolean("Obecne", "NeaktPWC", always(false), "noPageRefreshCheck"),
+        boolean("Obecne", "StartMin", always(false), "startMinimizedCheck"),
         text(
             "TinyOvz", "Alpha", [] { return QStringLiteral("200"); }, "opacityEdit"),
-        boolean("TinyOvz", "OpOver", true, "opaqueOnHoverCheck"),
-        boolean("TinyOvz", "AOT", true, "stayOnTopCheck"),
+        boolean("TinyOvz", "OpOver", always(true), "opaqueOnHoverCheck"),
+        boolean("TinyOvz", "AOT", always(true), "stayOnTopCheck"),
         selection("Main", "OnLineOvz", "stationCombo"),
         selection("Main", "PocWebCam", "pageCombo"),
     };
@@ -123,6 +136,12 @@ void loadSetting(QWidget &window, const platform::ProfileFile &file, const QStri
         setting.write(window, QString::number(file.readInteger(setting.section, setting.key, fallback.toInt())));
         break;
     }
+}
+
+void writeSetting(const QWidget &window, platform::ProfileFile &file, const QString &key)
+{
+    const Setting &setting = settingFor(key);
+    file.writeString(setting.section, setting.key, setting.read(window));
 }
 
 void writeSettings(const QWidget &window, platform::ProfileFile &file)

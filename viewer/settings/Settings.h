@@ -34,6 +34,9 @@ const QStringList &saveOrder();
 // Loads one setting from the file into its control.
 void loadSetting(QWidget &window, const platform::ProfileFile &file, const QString &key);
 
+// Writes one setting's key.
+void writeSetting(const QWidget &window, platform::ProfileFile &file, const QString &key);
+
 // Writes every setting, each straight to the file; the first failing write
 // raises and leaves the keys after it unwritten.
 void writeSettings(const QWidget &window, platform::ProfileFile &file);

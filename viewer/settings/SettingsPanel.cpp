@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +180,25 @@ void SettingsPanel::save()
     fitText(m_savedNote, QStringLiteral("Nastavení uloženo."), m_client->width() - 8);
     m_savedNote->setToolTip(platform::settingsFilePath());
     m_savedNote->show();
+}
+
+void SettingsPanel::keepStationChoice()
+{
+    keepChoice(QStringLiteral("OnLineOvz"));
+}
+
+void SettingsPanel::keepPageChoice()
+{
+    keepChoice(QStringLiteral("PocWebCam"));
+}
+
+void SettingsPanel::keepChoice(const QString &key)
+{
+    platform::ProfileFile file = platform::settingsFile();
+    if (QFileInfo::exists(platform::settingsFilePath()))
+        writeSetting(*m_client, file, key);
+    else
+        writeSettings(*m_client, file);
 }
 
 QRect SettingsPanel::area() const

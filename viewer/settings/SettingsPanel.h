@@ -48,6 +48,11 @@ public:
     void loadStationChoice(const platform::ProfileFile &file);
     void loadPageChoice(const platform::ProfileFile &file);
     void save();
+    // The station or page the user chose is kept at once: into a settings file
+    // there is, as its one key; a new installation's first choice writes every
+    // setting, as "Uložit" does, so that the file says what is in effect.
+    void keepStationChoice();
+    void keepPageChoice();
     // The autostart box shows whether the session's entry exists now.
     void showAutostartEntry();
     // Where its controls lie in the client area: what the page uncovers.
@@ -60,6 +65,7 @@ Q_SIGNALS:
     void addStationRequested();
 
 private:
+    void keepChoice(const QString &key);
     void createDownloaderDialog();
     void browseForDownloader();
     void onAutostartClicked();

@@ -143,7 +143,10 @@ void MainWindow::connectParts()
     connect(m_ageClock, &QTimer::timeout, this, guarded([this] { showAge(); }));
 
     // The page and the history.
-    connect(m_topPanel, &TopPanel::pageChosen, this, guarded([this] { m_page->choosePage(m_topPanel->pageIndex()); }));
+    connect(m_topPanel, &TopPanel::pageChosen, this, guarded([this] {
+                m_page->choosePage(m_topPanel->pageIndex());
+                m_settings->keepPageChoice();
+            }));
     connect(m_topPanel, &TopPanel::pageRefreshClicked, this, guarded([this] { m_page->refresh(); }));
     connect(m_topPanel, &TopPanel::refreshIntervalChanged, this, guarded([this] { m_page->onIntervalChanged(); }));
     connect(m_menus, &Menus::pageRequested, this,
@@ -484,13 +487,15 @@ void MainWindow::showReadingState()
     m_readings->showStale(stale);
 }
 
-// The forecast page is drawn for the chosen station: shown, it follows a new choice.
+// The forecast page is drawn for the chosen station: shown, it follows a new
+// choice. The choice is the user's: it is kept at once.
 void MainWindow::onStationChosen()
 {
     chooseStation();
     const QString forecastAddress = QLatin1String(platform::kProgramPageScheme) + u':' + kForecastPageName;
     if (m_page->isShowing(forecastAddress))
         m_page->refresh();
+    m_settings->keepStationChoice();
 }
 
 QByteArray MainWindow::drawProgramPage(const QString &name)
@@ -502,11 +507,16 @@ QByteArray MainWindow::drawProgramPage(const QString &name)
                         addresses, GraphColours::fromPalette(palette()));
 }
 
-// A station added goes to the end of the list; the one chosen stays chosen.
+// A station added goes to the end of the list and is the one chosen from now on.
 void MainWindow::addStation()
 {
     AddStationDialog dialog(m_settings->downloaderPath(), thermometerListPath(), this);
-    connect(&dialog, &AddStationDialog::stationAdded, this,
-            platform::guarded([this] { m_topPanel->setStations(readListNames(thermometerListPath())); }));
+    connect(&dialog, &AddStationDialog::stationAdded, this, [this](int position) {
+        platform::runGuarded([&] {
+            m_topPanel->setStations(readListNames(thermometerListPath()));
+            m_topPanel->selectStation(position);
+            onStationChosen();
+        });
+    });
     dialog.exec();
 }

@@ -92,6 +92,11 @@ void TopPanel::setPages(const QStringList &names)
     m_pageCombo->addItems(names);
 }
 
+void TopPanel::selectStation(int index)
+{
+    m_stationCombo->setCurrentIndex(index);
+}
+
 int TopPanel::stationIndex() const
 {
     return m_stationCombo->currentIndex();

@@ -34,6 +34,8 @@ public:
 
     void setStations(const QStringList &names);
     void setPages(const QStringList &names);
+    // Chooses a station from the program (no stationChosen).
+    void selectStation(int index);
     int stationIndex() const;
     QString stationName() const;
     int pageIndex() const;

@@ -63,6 +63,9 @@ private slots:
     void autostartBoxWritesAndRemovesTheEntry();
     void autostartBoxShowsWhetherTheEntryExists();
     void autostartFailureIsReported();
+    void choicesAreKeptAtOnce_data();
+    void choicesAreKeptAtOnce();
+    void aSettingsFileFromBeforeKeepsItsOwnSaveAtExit();
 
 private:
     QString autostartEntryPath() const
@@ -109,7 +112,7 @@ void tst_Settings::firstStartShowsTheDefaults()
     QCOMPARE(control<QLineEdit>(window, "webcamIntervalEdit")->text(), QStringLiteral("30"));
     QCOMPARE(control<QLineEdit>(window, "opacityEdit")->text(), QStringLiteral("200"));
     const QList<std::pair<QCheckBox *, bool>> boxes = {
-        {control<QCheckBox>(window, "offlineCheck"), false}, {control<QCheckBox>(window, "saveOnExitCheck"), false}, {control<QCheckBox>(window, "updateAtStartCheck"), true}, {control<QCheckBox>(window, "noPageRefreshCheck"), false},
+        {control<QCheckBox>(window, "offlineCheck"), false}, {control<QCheckBox>(window, "saveOnExitCheck"), true}, {control<QCheckBox>(window, "updateAtStartCheck"), true}, {control<QCheckBox>(window, "noPageRefreshCheck"), false},
         {control<QCheckBox>(window, "startMinimizedCheck"), false}, {control<QCheckBox>(window, "opaqueOnHoverCheck"), true},  {control<QCheckBox>(window, "stayOnTopCheck"), true},
     };
     for (const auto &[box, ticked] : boxes)
@@ -125,7 +128,7 @@ void tst_Settings::saveWritesAllFourteenKeys()
     control<QPushButton>(window, "saveButton")->click();
     const QString expected = QStringLiteral("[Main]\nOvzInt=30\nPocInt=30\nWCmInt=30\nOnLineOvz=0\nPocWebCam=0\n\n"
                                             "[ZiskDat]\nZDK=%1/zdk\n\n"
-                                            "[Obecne]\nOffline=0\nSaveExit=0\nStartOvz=1\nNeaktPWC=0\nStartMin=0\n\n"
+                                            "[Obecne]\nOffline=0\nSaveExit=1\nStartOvz=1\nNeaktPWC=0\nStartMin=0\n\n"
                                             "[TinyOvz]\nAlpha=200\nOpOver=1\nAOT=1\n")
                                  .arg(QDir::currentPath());
     QCOMPARE(QString::fromUtf8(contents(platform::settingsFilePath())), expected);
@@ -475,6 +478,56 @@ void tst_Settings::browseDialogLists()
     control<QToolButton>(window, "browseDownloaderButton")->click();
     QVERIFY2(answerer.answeredInTime(), qPrintable(answerer.failure()));
     QCOMPARE(listed, shown);
+}
+
+void tst_Settings::choicesAreKeptAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("a new installation: every setting, as in effect")
+        << QByteArray() << QByteArray("[Main]\nOvzInt=30\nPocInt=30\nWCmInt=30\nOnLineOvz=2\nPocWebCam=1\n");
+    QTest::newRow("a file there: the choices alone, the rest as it was")
+        << QByteArray("[Obecne]\nSaveExit=0\n; mine\n[Main]\nOvzInt=45\n")
+        << QByteArray("[Obecne]\nSaveExit=0\n; mine\n[Main]\nOvzInt=45\nOnLineOvz=2\nPocWebCam=1\n");
+}
+
+// Choosing a station or a page is the user's decision: it survives a
+// restart whether or not the settings are saved at the end.
+void tst_Settings::choicesAreKeptAtOnce()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+    if (!stored.isEmpty()) {
+        QFile file(platform::settingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored + "[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n");
+    }
+    MainWindow *window = start();
+    auto *stations = control<QComboBox>(window, "stationCombo");
+    stations->setCurrentIndex(2);
+    emit stations->activated(2);
+    auto *pages = control<QComboBox>(window, "pageCombo");
+    pages->setCurrentIndex(1);
+    emit pages->activated(1);
+    QVERIFY2(contents(platform::settingsFilePath()).startsWith(expected), contents(platform::settingsFilePath()));
+
+    // Closed without saving, as with "Při ukončení uložit nastavení" cleared.
+    control<QCheckBox>(window, "saveOnExitCheck")->setChecked(false);
+    m_window.reset();
+    window = start();
+    QCOMPARE(control<QComboBox>(window, "stationCombo")->currentIndex(), 2);
+    QCOMPARE(control<QComboBox>(window, "pageCombo")->currentIndex(), 1);
+    QCOMPARE(part<UpdateCycle>(window)->stationParameters(), QStringLiteral("http://127.0.0.1:9/hreben"));
+}
+
+void tst_Settings::aSettingsFileFromBeforeKeepsItsOwnSaveAtExit()
+{
+    QFile file(platform::settingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Main]\nOvzInt=20\n[ZiskDat]\nZDK=" + m_folder->recorderPath().toUtf8() + "\n");
+    file.close();
+    MainWindow *window = start();
+    QVERIFY(!control<QCheckBox>(window, "saveOnExitCheck")->isChecked());
 }
 
 WIDGET_TEST_MAIN(tst_Settings)

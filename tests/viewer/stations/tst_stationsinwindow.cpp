@@ -1,5 +1,7 @@
+#include "viewer/update/UpdateCycle.h"
 #include "viewer/window/MainWindow.h"
 
+#include "platform/ProfileFile.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/downloader/ZdkProcess.h"
 #include "tests/support/Controls.h"
@@ -48,7 +50,7 @@ private slots:
     void init();
     void cleanup();
 
-    void stationAddedJoinsTheListAndTheChoiceStays();
+    void stationAddedJoinsTheListAndIsChosen();
     void forecastPageFollowsTheChosenStation_data();
     void forecastPageFollowsTheChosenStation();
 
@@ -87,7 +89,7 @@ void tst_StationsInWindow::start(int page)
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
 }
 
-void tst_StationsInWindow::stationAddedJoinsTheListAndTheChoiceStays()
+void tst_StationsInWindow::stationAddedJoinsTheListAndIsChosen()
 {
     TestHttpServer server;
     server.route(kSearchPath, 200, fixture(QStringLiteral("vsetin.json")), "application/json");
@@ -123,7 +125,11 @@ void tst_StationsInWindow::stationAddedJoinsTheListAndTheChoiceStays()
     auto *stations = control<QComboBox>(m_window.get(), "stationCombo");
     QCOMPARE(stations->count(), 3);
     QCOMPARE(stations->itemText(2), QStringLiteral("Vsetín"));
-    QCOMPARE(stations->currentIndex(), 1);
+    QCOMPARE(stations->currentIndex(), 2);
+    QVERIFY(part<UpdateCycle>(m_window.get())->stationParameters().startsWith(QStringLiteral("poloha:")));
+    QCOMPARE(platform::ProfileFile(platform::settingsFilePath()).readInteger(QStringLiteral("Main"),
+                                                                            QStringLiteral("OnLineOvz"), -1),
+             2);
 }
 
 void tst_StationsInWindow::forecastPageFollowsTheChosenStation_data()
