@@ -51,36 +51,40 @@ std::optional<GeoPoint> point(std::string_view latitude, std::string_view longit
     return GeoPoint{*north, *east};
 }
 
+// Each line made into an item, or nothing when one line makes none.
+template <typename Item, typename Make>
+std::optional<std::vector<Item>> items(std::string_view text, std::size_t fields, Make make)
+{
+    const auto lines = records(text, fields);
+    if (!lines)
+        return std::nullopt;
+    std::vector<Item> read;
+    for (const auto &line : *lines) {
+        std::optional<Item> item = make(line);
+        if (!item)
+            return std::nullopt;
+        read.push_back(std::move(*item));
+    }
+    return read;
+}
+
 } // namespace
 
 std::optional<std::vector<GeoPoint>> readBorder(std::string_view text)
 {
-    const auto lines = records(text, 2);
-    if (!lines)
-        return std::nullopt;
-    std::vector<GeoPoint> border;
-    for (const auto &fields : *lines) {
-        const auto read = point(fields[0], fields[1]);
-        if (!read)
-            return std::nullopt;
-        border.push_back(*read);
-    }
-    return border;
+    return items<GeoPoint>(text, 2, [](const std::vector<std::string_view> &fields) {
+        return point(fields[0], fields[1]);
+    });
 }
 
 std::optional<std::vector<MapPlace>> readPlaces(std::string_view text)
 {
-    const auto lines = records(text, 3);
-    if (!lines)
-        return std::nullopt;
-    std::vector<MapPlace> places;
-    for (const auto &fields : *lines) {
+    return items<MapPlace>(text, 3, [](const std::vector<std::string_view> &fields) -> std::optional<MapPlace> {
         const auto read = point(fields[1], fields[2]);
         if (!read || fields[0].empty())
             return std::nullopt;
-        places.push_back({std::string(fields[0]), *read});
-    }
-    return places;
+        return MapPlace{std::string(fields[0]), *read};
+    });
 }
 
 } // namespace core::radar
