@@ -62,8 +62,9 @@ std::string withParameter(std::string address, std::string_view name, std::strin
     return address.insert(fragment, (query < fragment ? "&" : "?") + parameter);
 }
 
-// Today and the next two days hold the 48 hours from any hour of today.
-constexpr int kHourlyForecastDays = 3;
+// The answer starts at today's midnight; 48 hours from late today end on the
+// third day after it when a spring change shortens a day between.
+constexpr int kHourlyForecastDays = 4;
 constexpr std::string_view kHourlyMembers =
     "temperature_2m,precipitation,precipitation_probability,weather_code,cloud_cover,wind_speed_10m,"
     "wind_direction_10m";

@@ -72,7 +72,7 @@ std::string forecastAddress(std::string_view latitude, std::string_view longitud
 
 // The same request for the hourly page, with the hourly members added:
 // temperature_2m, precipitation, precipitation_probability, weather_code,
-// cloud_cover, wind_speed_10m and wind_direction_10m, for the three days that
+// cloud_cover, wind_speed_10m and wind_direction_10m, for the four days that
 // hold the next 48 hours. Its times come as UNIX seconds (UTC): the API writes
 // local times with the one offset valid when it answers, which is an hour
 // off past a daylight-saving change.

@@ -218,12 +218,12 @@ void tst_WeatherShortForms::forecastByTheHour_data()
         << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
            "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
            "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
-           "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=3&hourly="
+           "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=4&hourly="
             + members + "&timeformat=unixtime";
     QTest::newRow("a template's own hours and time format give way")
         << "http://127.0.0.1:8650/f?hourly=temperature_2m&lat={latitude}&lon={longitude}&timeformat=iso8601"
         << "http://127.0.0.1:8650/f?hourly=" + members
-            + "&lat=49.3387&lon=17.9962&timeformat=unixtime&forecast_days=3";
+            + "&lat=49.3387&lon=17.9962&timeformat=unixtime&forecast_days=4";
 }
 
 void tst_WeatherShortForms::forecastByTheHour()
