@@ -46,7 +46,7 @@ struct DayMark
     double from = 0;
     double to = 1;
     bool startsAtMidnight = false; // a line is drawn at `from`
-    std::chrono::year_month_day date;
+    std::chrono::year_month_day date{};
     std::string_view weekdayName; // "pondělí"
 };
 

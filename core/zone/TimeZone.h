@@ -13,8 +13,8 @@ namespace core::zone {
 // A moment as the clocks of a place show it.
 struct LocalTime
 {
-    std::chrono::year_month_day date;
-    std::chrono::weekday weekday;
+    std::chrono::year_month_day date{};
+    std::chrono::weekday weekday{};
     int hour = 0;
     int minute = 0;
     int offsetSeconds = 0; // ahead of UTC
