@@ -90,6 +90,11 @@ QString ProgramLayout::helpFolder() const
     return text(m_layout.helpFolder());
 }
 
+QString ProgramLayout::mapFolder() const
+{
+    return text(m_layout.mapFolder());
+}
+
 QString ProgramLayout::defaultDownloader() const
 {
     return text(m_layout.defaultDownloader());

@@ -24,6 +24,7 @@ public:
     QString settingsFileToRead() const;
     QString dataFolder() const;
     QString helpFolder() const;
+    QString mapFolder() const;
     QString defaultDownloader() const;
 
     // Installed: gives the user a copy of what ships and they lack yet, the

@@ -85,6 +85,11 @@ std::string ProgramLayout::helpFolder() const
     return m_installed ? shippedFolder() + "/help" : paths::currentFolder() + "/Data";
 }
 
+std::string ProgramLayout::mapFolder() const
+{
+    return m_installed ? shippedFolder() + "/map" : paths::currentFolder() + "/Data";
+}
+
 std::string ProgramLayout::defaultDownloader() const
 {
     return (m_installed ? executableFolder() : paths::currentFolder()) + "/zdk";

@@ -14,7 +14,8 @@ namespace core {
 //   folder, as under /usr or any other prefix, or a folder that cannot be
 //   written): the settings files live in the user's config folder, Data in the
 //   user's data folder (seeded from share/ovzdusak2/Data), the help pages in
-//   share/ovzdusak2/help, and the downloader beside the executable.
+//   share/ovzdusak2/help, the map under the radar in share/ovzdusak2/map, and
+//   the downloader beside the executable.
 //
 // Paths are the system's bytes (UTF-8 for text the user typed).
 class ProgramLayout
@@ -35,6 +36,9 @@ public:
     std::string settingsFileToRead() const;
     std::string dataFolder() const;
     std::string helpFolder() const;
+    // Read where it ships, like the help pages: a copy in the user's Data
+    // would miss a newer map.
+    std::string mapFolder() const;
     std::string defaultDownloader() const;
     // What ships with an installed program: share/ovzdusak2.
     std::string shippedFolder() const;

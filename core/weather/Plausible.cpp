@@ -26,6 +26,16 @@ std::optional<double> plausibleWindSpeed(std::optional<double> metresPerSecond)
     return within(metresPerSecond, 0, 150);
 }
 
+std::optional<double> plausiblePrecipitation(std::optional<double> millimetres)
+{
+    return within(millimetres, 0, 500);
+}
+
+std::optional<double> plausiblePercent(std::optional<double> percent)
+{
+    return within(percent, 0, 100);
+}
+
 std::optional<double> plausibleBearing(std::optional<double> degrees)
 {
     return within(degrees, 0, 360);

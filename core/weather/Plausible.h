@@ -8,6 +8,9 @@ namespace core::weather {
 
 std::optional<double> plausibleCelsius(std::optional<double> celsius);
 std::optional<double> plausibleWindSpeed(std::optional<double> metresPerSecond);
+// An hour's precipitation: the wettest hours ever measured brought about 300 mm.
+std::optional<double> plausiblePrecipitation(std::optional<double> millimetres);
+std::optional<double> plausiblePercent(std::optional<double> percent);
 // 0 to 360 degrees; 360 and 0 both mean north.
 std::optional<double> plausibleBearing(std::optional<double> degrees);
 // Cloud cover in percent to eighths of the sky, rounded half up.

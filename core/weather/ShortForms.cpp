@@ -45,6 +45,30 @@ std::string dateText(std::chrono::year_month_day day)
     return text;
 }
 
+// The address with name=value in its query: a value the address had for
+// that name gives way, or the parameter is added before any fragment.
+std::string withParameter(std::string address, std::string_view name, std::string_view value)
+{
+    const std::string parameter = std::string(name) + '=' + std::string(value);
+    const std::size_t fragment = std::min(address.find('#'), address.size());
+    const std::size_t query = address.find('?');
+    for (std::size_t at = query; at < fragment; at = address.find('&', at + 1)) {
+        const std::string_view rest = std::string_view(address).substr(at + 1);
+        if (rest.starts_with(name) && rest.substr(name.size()).starts_with('=')) {
+            const std::size_t end = std::min(address.find('&', at + 1), fragment);
+            return address.replace(at + 1, end - at - 1, parameter);
+        }
+    }
+    return address.insert(fragment, (query < fragment ? "&" : "?") + parameter);
+}
+
+// The answer starts at today's midnight; 48 hours from late today end on the
+// third day after it when a spring change shortens a day between.
+constexpr int kHourlyForecastDays = 4;
+constexpr std::string_view kHourlyMembers =
+    "temperature_2m,precipitation,precipitation_probability,weather_code,cloud_cover,wind_speed_10m,"
+    "wind_direction_10m";
+
 // "-49.5", "17": digits with an optional sign and fraction, within ±limit.
 // Told from the digits alone: the downloader, which expands short forms, then
 // needs no floating-point reader (and with it the maths library).
@@ -182,20 +206,24 @@ std::string stationListAddress(const AddressTemplates &templates, std::chrono::y
     return filled(templates.stationList, "{date}", dateText(utcToday));
 }
 
+std::string radarAddress(std::string_view time, const AddressTemplates &templates)
+{
+    return filled(templates.radar, "{time}", time);
+}
+
 std::string forecastAddress(std::string_view latitude, std::string_view longitude, int days,
                             const AddressTemplates &templates)
 {
-    std::string address = filled(filled(templates.forecast, "{latitude}", latitude), "{longitude}", longitude);
-    const std::string parameter = "forecast_days=" + std::to_string(days);
-    const std::size_t fragment = std::min(address.find('#'), address.size());
-    const std::size_t query = address.find('?');
-    for (std::size_t at = query; at < fragment; at = address.find('&', at + 1)) {
-        if (std::string_view(address).substr(at + 1).starts_with("forecast_days=")) {
-            const std::size_t end = std::min(address.find('&', at + 1), fragment);
-            return address.replace(at + 1, end - at - 1, parameter);
-        }
-    }
-    return address.insert(fragment, (query < fragment ? "&" : "?") + parameter);
+    const std::string address = filled(filled(templates.forecast, "{latitude}", latitude), "{longitude}", longitude);
+    return withParameter(address, "forecast_days", std::to_string(days));
+}
+
+std::string hourlyForecastAddress(std::string_view latitude, std::string_view longitude,
+                                  const AddressTemplates &templates)
+{
+    std::string address = forecastAddress(latitude, longitude, kHourlyForecastDays, templates);
+    address = withParameter(address, "hourly", kHourlyMembers);
+    return withParameter(address, "timeformat", "unixtime");
 }
 
 } // namespace core::weather

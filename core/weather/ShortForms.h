@@ -60,6 +60,8 @@ std::optional<Expansion> expandShortForm(std::string_view text, const AddressTem
 // The place search for a name, and the national service's station list.
 std::string placeSearchAddress(std::string_view name, const AddressTemplates &templates);
 std::string stationListAddress(const AddressTemplates &templates, std::chrono::year_month_day utcToday);
+// One picture of the radar composite; `time` is its UTC moment as YYYYMMDD.HHMM.
+std::string radarAddress(std::string_view time, const AddressTemplates &templates);
 
 // The forecast API's address for a place (latitude and longitude as decimal
 // texts) with so many days of forecast: the template's own forecast_days
@@ -67,5 +69,14 @@ std::string stationListAddress(const AddressTemplates &templates, std::chrono::y
 // days; a page of several days needs more.
 std::string forecastAddress(std::string_view latitude, std::string_view longitude, int days,
                             const AddressTemplates &templates);
+
+// The same request for the hourly page, with the hourly members added:
+// temperature_2m, precipitation, precipitation_probability, weather_code,
+// cloud_cover, wind_speed_10m and wind_direction_10m, for the four days that
+// hold the next 48 hours. Its times come as UNIX seconds (UTC): the API writes
+// local times with the one offset valid when it answers, which is an hour
+// off past a daylight-saving change.
+std::string hourlyForecastAddress(std::string_view latitude, std::string_view longitude,
+                                  const AddressTemplates &templates);
 
 } // namespace core::weather

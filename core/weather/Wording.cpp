@@ -44,6 +44,14 @@ std::string_view cloudinessWord(int oktas)
     return byOktas[std::size_t(std::clamp(oktas, 0, 8))];
 }
 
+std::string_view weekdayName(std::chrono::weekday day)
+{
+    static constexpr std::array<std::string_view, 7> names = {
+        "neděle", "pondělí", "úterý", "středa", "čtvrtek", "pátek", "sobota",
+    };
+    return names[day.c_encoding() % 7];
+}
+
 std::string_view skyAfterWillBe(std::string_view cloudiness)
 {
     return cloudiness == kFog ? "mlhavo" : cloudiness;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ std::string windFrom(int angle);
 // "mírný vítr od jihu"; "slabý vítr" without a direction; "bezvětří" when
 // still.
 std::string windPhrase(int metresPerSecond, std::optional<int> angle);
+
+// "pondělí" … "neděle".
+std::string_view weekdayName(std::chrono::weekday day);
 
 // The parts of tomorrow's sentence; an absent part is left out.
 struct Tomorrow

@@ -153,6 +153,8 @@ void tst_Package::installsBesideThisMachinesPackages()
              "usr/share/ovzdusak2/Data/pwc.ini",
              "usr/share/ovzdusak2/help/index.html",
              "usr/share/ovzdusak2/help/rejstrik.html",
+             "usr/share/ovzdusak2/map/hranice-cr.csv",
+             "usr/share/ovzdusak2/map/krajska-mesta.csv",
              "usr/share/applications/" OVZ_DESKTOP_ID ".desktop",
              "usr/share/metainfo/" OVZ_DESKTOP_ID ".metainfo.xml",
              "usr/share/icons/hicolor/scalable/apps/ovzdusak2.svg",

@@ -94,10 +94,12 @@ void tst_ProgramLayout::filesOfEachLayout_data()
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("map");
     QTest::addColumn<QString>("downloader");
 
     QTest::newRow("portable folder") << QStringList{"demo"} << "<tmp>/demo/ovzdusak2" << false
                                      << "<tmp>/demo/ovzdusak2.ini"
+                                     << "<cwd>/Data"
                                      << "<cwd>/Data"
                                      << "<cwd>/Data"
                                      << "<cwd>/zdk";
@@ -105,22 +107,26 @@ void tst_ProgramLayout::filesOfEachLayout_data()
                                                << false << "<tmp>/apps/bin/ovzdusak2.ini"
                                                << "<cwd>/Data"
                                                << "<cwd>/Data"
+                                               << "<cwd>/Data"
                                                << "<cwd>/zdk";
     QTest::newRow("installed display") << QStringList{"usr/bin", "usr/share/ovzdusak2"} << "<tmp>/usr/bin/ovzdusak2"
                                        << true << "<tmp>/config/ovzdusak2/ovzdusak2.ini"
                                        << "<tmp>/data/ovzdusak2/Data"
                                        << "<tmp>/usr/share/ovzdusak2/help"
+                                       << "<tmp>/usr/share/ovzdusak2/map"
                                        << "<tmp>/usr/bin/zdk";
     QTest::newRow("installed downloader") << QStringList{"usr/bin", "usr/share/ovzdusak2"} << "<tmp>/usr/bin/zdk"
                                           << true << "<tmp>/config/ovzdusak2/zdk.ini"
                                           << "<tmp>/data/ovzdusak2/Data"
                                           << "<tmp>/usr/share/ovzdusak2/help"
+                                          << "<tmp>/usr/share/ovzdusak2/map"
                                           << "<tmp>/usr/bin/zdk";
     QTest::newRow("installed under another prefix")
         << QStringList{"opt/wx/bin", "opt/wx/share/ovzdusak2"} << "<tmp>/opt/wx/bin/ovzdusak2" << true
         << "<tmp>/config/ovzdusak2/ovzdusak2.ini"
         << "<tmp>/data/ovzdusak2/Data"
         << "<tmp>/opt/wx/share/ovzdusak2/help"
+        << "<tmp>/opt/wx/share/ovzdusak2/map"
         << "<tmp>/opt/wx/bin/zdk";
 }
 
@@ -132,6 +138,7 @@ void tst_ProgramLayout::filesOfEachLayout()
     QFETCH(QString, settings);
     QFETCH(QString, data);
     QFETCH(QString, help);
+    QFETCH(QString, map);
     QFETCH(QString, downloader);
     const auto real = [this](QString text) {
         return text.replace(QStringLiteral("<tmp>"), m_dir->path())
@@ -145,6 +152,7 @@ void tst_ProgramLayout::filesOfEachLayout()
     QCOMPARE(layout.settingsFile(), real(settings));
     QCOMPARE(layout.dataFolder(), real(data));
     QCOMPARE(layout.helpFolder(), real(help));
+    QCOMPARE(layout.mapFolder(), real(map));
     QCOMPARE(layout.defaultDownloader(), real(downloader));
 }
 

@@ -26,6 +26,8 @@ private slots:
     void searchesAPlaceByName();
     void forecastOfSeveralDays_data();
     void forecastOfSeveralDays();
+    void forecastByTheHour_data();
+    void forecastByTheHour();
 };
 
 void tst_WeatherShortForms::expands_data()
@@ -122,6 +124,8 @@ void tst_WeatherShortForms::templatesCanPointElsewhere()
              "http://127.0.0.1:8650/meta1-20240105.json");
     QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("Brno", templates)),
              "http://127.0.0.1:8650/search?name=Brno");
+    QCOMPARE(QString::fromStdString(core::weather::radarAddress("20240705.1435", templates)),
+             "http://127.0.0.1:8650/radar/20240705.1435.png");
 }
 
 void tst_WeatherShortForms::templatesRefuseWhatCannotWork_data()
@@ -200,6 +204,37 @@ void tst_WeatherShortForms::forecastOfSeveralDays()
     if (!forecastTemplate.isEmpty())
         QVERIFY(templates.set("ForecastAddress", forecastTemplate.toStdString()));
     QCOMPARE(QString::fromStdString(core::weather::forecastAddress("49.3387", "17.9962", 3, templates)), address);
+}
+
+void tst_WeatherShortForms::forecastByTheHour_data()
+{
+    QTest::addColumn<QString>("forecastTemplate");
+    QTest::addColumn<QString>("address");
+
+    const QString members = "temperature_2m,precipitation,precipitation_probability,weather_code,cloud_cover,"
+                            "wind_speed_10m,wind_direction_10m";
+    QTest::newRow("the shipped template with the hours added")
+        << ""
+        << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
+           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+           "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
+           "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=4&hourly="
+            + members + "&timeformat=unixtime";
+    QTest::newRow("a template's own hours and time format give way")
+        << "http://127.0.0.1:8650/f?hourly=temperature_2m&lat={latitude}&lon={longitude}&timeformat=iso8601"
+        << "http://127.0.0.1:8650/f?hourly=" + members
+            + "&lat=49.3387&lon=17.9962&timeformat=unixtime&forecast_days=4";
+}
+
+void tst_WeatherShortForms::forecastByTheHour()
+{
+    QFETCH(QString, forecastTemplate);
+    QFETCH(QString, address);
+
+    AddressTemplates templates;
+    if (!forecastTemplate.isEmpty())
+        QVERIFY(templates.set("ForecastAddress", forecastTemplate.toStdString()));
+    QCOMPARE(QString::fromStdString(core::weather::hourlyForecastAddress("49.3387", "17.9962", templates)), address);
 }
 
 QTEST_APPLESS_MAIN(tst_WeatherShortForms)
