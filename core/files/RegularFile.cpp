@@ -41,22 +41,32 @@ std::string readRegularFile(const std::string &path, std::int64_t maxBytes, File
     *problem = openRegularFile(path, maxBytes, file);
     if (*problem != FileProblem::None || !file.isOpen())
         return {};
+    bool tooLarge = false;
+    std::optional<std::string> bytes = readToEnd(file.get(), maxBytes, &tooLarge);
+    if (tooLarge)
+        *problem = FileProblem::TooLarge;
+    // A read that fails gives what a failed read gives: nothing.
+    return bytes ? std::move(*bytes) : std::string();
+}
+
+std::optional<std::string> readToEnd(int fd, std::int64_t maxBytes, bool *tooLarge)
+{
+    *tooLarge = false;
     std::string bytes;
     char buffer[65536];
     while (std::int64_t(bytes.size()) <= maxBytes) {
-        const ssize_t step = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t step = ::read(fd, buffer, sizeof buffer);
         if (step < 0 && errno == EINTR)
             continue;
-        // A read that fails gives what a failed read gives: nothing.
         if (step < 0)
-            return {};
+            return std::nullopt;
         if (step == 0)
             break;
         bytes.append(buffer, std::size_t(step));
     }
     if (std::int64_t(bytes.size()) > maxBytes) {
-        *problem = FileProblem::TooLarge;
-        return {};
+        *tooLarge = true;
+        return std::nullopt;
     }
     return bytes;
 }
