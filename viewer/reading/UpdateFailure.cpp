@@ -62,6 +62,8 @@ QString statusReason(int status, const QString &message)
         return QStringLiteral("Adresa nevrátila počasí");
     case int(ExitStatus::PartMissing):
         return QStringLiteral("ZDK není celý nainstalován");
+    case int(ExitStatus::NoConnection):
+        return QStringLiteral("Bez připojení k internetu");
     default:
         return QStringLiteral("Downloader skončil s chybou %1").arg(status);
     }

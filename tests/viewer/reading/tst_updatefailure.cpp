@@ -45,8 +45,13 @@ void tst_UpdateFailure::ofRun_data()
         << 7 << false << QByteArray("ZDK: Odpověď je stránka HTML, ne počasí.\n") << "Adresa nevrátila počasí"
         << "Odpověď je stránka HTML, ne počasí.";
     QTest::newRow("a part missing") << 8 << false << QByteArray() << "ZDK není celý nainstalován" << "";
-    QTest::newRow("a status of another program") << 9 << false << QByteArray("   \n") << "Downloader skončil s chybou 9"
-                                                 << "";
+    QTest::newRow("no connection")
+        << 9 << false
+        << QByteArray("ZDK: Bez připojení k internetu: server stanice.example.org nebyl nalezen.\nZDK: podrobnosti: "
+                      "Could not resolve host\n")
+        << "Bez připojení k internetu" << "Bez připojení k internetu: server stanice.example.org nebyl nalezen.";
+    QTest::newRow("a status of another program") << 42 << false << QByteArray("   \n")
+                                                 << "Downloader skončil s chybou 42" << "";
     QTest::newRow("killed") << 9 << true << QByteArray() << "Downloader byl ukončen (signál 9)" << "";
 }
 
