@@ -60,15 +60,10 @@ PrivateFolder::PrivateFolder(const std::string &path)
 
 std::optional<PrivateFolder::File> PrivateFolder::read(const std::string &name, std::int64_t maxBytes) const
 {
-    struct stat info{};
-    FileDescriptor file;
-    if (!openRegularFile(name, file, &info) || info.st_size > maxBytes)
+    std::optional<File> file = readStart(name, std::size_t(maxBytes) + 1);
+    if (!file || std::int64_t(file->bytes.size()) > maxBytes)
         return std::nullopt;
-    bool tooLarge = false;
-    std::optional<std::string> bytes = readToEnd(file.get(), maxBytes, &tooLarge);
-    if (!bytes)
-        return std::nullopt;
-    return File{std::move(*bytes), modifiedTime(info)};
+    return file;
 }
 
 std::optional<PrivateFolder::File> PrivateFolder::readStart(const std::string &name, std::size_t bytes) const
@@ -77,20 +72,10 @@ std::optional<PrivateFolder::File> PrivateFolder::readStart(const std::string &n
     FileDescriptor file;
     if (!openRegularFile(name, file, &info))
         return std::nullopt;
-    std::string start(bytes, '\0');
-    std::size_t filled = 0;
-    while (filled < bytes) {
-        const ssize_t step = ::read(file.get(), start.data() + filled, bytes - filled);
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step < 0)
-            return std::nullopt;
-        if (step == 0)
-            break;
-        filled += std::size_t(step);
-    }
-    start.resize(filled);
-    return File{std::move(start), modifiedTime(info)};
+    std::optional<std::string> start = readAtMost(file.get(), bytes);
+    if (!start)
+        return std::nullopt;
+    return File{std::move(*start), modifiedTime(info)};
 }
 
 bool PrivateFolder::openRegularFile(const std::string &name, FileDescriptor &file, struct stat *info) const

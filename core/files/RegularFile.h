@@ -18,8 +18,8 @@ FileProblem regularFileProblem(const std::string &path, std::int64_t maxBytes);
 // taken up to the size.
 std::string readRegularFile(const std::string &path, std::int64_t maxBytes, FileProblem *problem);
 
-// An open file read from where it stands to its end; nothing when a read
-// fails or it holds more than maxBytes (tooLarge then says so).
-std::optional<std::string> readToEnd(int fd, std::int64_t maxBytes, bool *tooLarge);
+// An open file read from where it stands, up to its end or `bytes` bytes;
+// nothing when a read fails.
+std::optional<std::string> readAtMost(int fd, std::size_t bytes);
 
 } // namespace core

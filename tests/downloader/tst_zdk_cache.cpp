@@ -73,6 +73,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// A METAR source on 127.0.0.1, and a folder of the test's own for the cache.
+struct MetarSource
+{
+    MetarSource() { server.route(QStringLiteral("/metar"), 200, metar); }
+    bool isValid() const { return dir.isValid() && server.port(); }
+    QString address() const { return server.url(QStringLiteral("/metar")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TestHttpServer server;
+    const QByteArray metar = currentMetar();
+    const QString cacheHome = dir.filePath(QStringLiteral("cache"));
+    const QString folder = cacheHome + QStringLiteral("/ovzdusak2");
+};
+
 } // namespace
 
 // The kept answers: a folder nobody else can use against the user, entries
@@ -131,17 +146,12 @@ void tst_ZdkCache::folderMustBeTheUsersAlone()
     if (change == u"chown" && ::geteuid() != 0)
         QSKIP("only root can give the folder to another user");
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestHttpServer server;
-    QVERIFY(server.port());
-    server.route(QStringLiteral("/metar"), 200, currentMetar());
-    const QString address = server.url(QStringLiteral("/metar"));
-    const QString cacheHome = dir.filePath(QStringLiteral("cache"));
-    QString folder = cacheHome + QStringLiteral("/ovzdusak2");
-    const ZdkRun first = run(address, dir.filePath(QStringLiteral("first.txt")), cacheHome);
+    MetarSource source;
+    QVERIFY(source.isValid());
+    QString folder = source.folder;
+    const ZdkRun first = run(source.address(), source.path(QStringLiteral("first.txt")), source.cacheHome);
     QVERIFY2(first.exitCode == int(ExitStatus::Done), first.err.constData());
-    QCOMPARE(temperatureIn(fileBytes(dir.filePath(QStringLiteral("first.txt")))), QByteArray("-1"));
+    QCOMPARE(temperatureIn(fileBytes(source.path(QStringLiteral("first.txt")))), QByteArray("-1"));
 
     const QString entry = onlyEntry(folder);
     QVERIFY(!entry.isEmpty());
@@ -154,18 +164,18 @@ void tst_ZdkCache::folderMustBeTheUsersAlone()
     if (change == u"chown")
         QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
     if (change == u"link") {
-        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        const QString elsewhere = source.path(QStringLiteral("elsewhere"));
         QVERIFY(QDir().rename(folder, elsewhere));
         QVERIFY(QFile::link(elsewhere, folder));
         folder = elsewhere;
     }
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
 
-    const QString second = dir.filePath(QStringLiteral("second.txt"));
-    const ZdkRun again = run(address, second, cacheHome);
+    const QString second = source.path(QStringLiteral("second.txt"));
+    const ZdkRun again = run(source.address(), second, source.cacheHome);
     QVERIFY2(again.exitCode == int(ExitStatus::Done), again.err.constData());
     QCOMPARE(temperatureIn(fileBytes(second)), used ? QByteArray("44") : QByteArray("-1"));
-    QCOMPARE(server.requestedPaths().size(), used ? 1 : 2);
+    QCOMPARE(source.server.requestedPaths().size(), used ? 1 : 2);
     // Nothing was written there either.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
     QCOMPARE(fileBytes(QDir(folder).filePath(before.value(0))), forged);
@@ -175,51 +185,43 @@ void tst_ZdkCache::folderMustBeTheUsersAlone()
 // not read through it, and keeping the answer replaces the link, not its target.
 void tst_ZdkCache::linkInPlaceOfAnEntryIsReplaced()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestHttpServer server;
-    QVERIFY(server.port());
-    const QByteArray metar = currentMetar();
-    server.route(QStringLiteral("/metar"), 200, metar);
-    const QString address = server.url(QStringLiteral("/metar"));
-    const QString cacheHome = dir.filePath(QStringLiteral("cache"));
-    QCOMPARE(run(address, dir.filePath(QStringLiteral("first.txt")), cacheHome).exitCode, int(ExitStatus::Done));
-    const QString entry = onlyEntry(cacheHome + QStringLiteral("/ovzdusak2"));
+    MetarSource source;
+    QVERIFY(source.isValid());
+    QCOMPARE(run(source.address(), source.path(QStringLiteral("first.txt")), source.cacheHome).exitCode,
+             int(ExitStatus::Done));
+    const QString entry = onlyEntry(source.folder);
     QVERIFY(!entry.isEmpty());
 
-    const QString profile = dir.filePath(QStringLiteral("profile"));
+    const QString profile = source.path(QStringLiteral("profile"));
     const QByteArray profileText = "export PATH=$HOME/bin:$PATH\n";
     QVERIFY(writeFile(profile, profileText));
     QVERIFY(QFile::remove(entry));
     QVERIFY(QFile::link(profile, entry));
 
-    const ZdkRun again = run(address, dir.filePath(QStringLiteral("second.txt")), cacheHome);
+    const ZdkRun again = run(source.address(), source.path(QStringLiteral("second.txt")), source.cacheHome);
     QVERIFY2(again.exitCode == int(ExitStatus::Done), again.err.constData());
-    QCOMPARE(server.requestedPaths().size(), 2);
+    QCOMPARE(source.server.requestedPaths().size(), 2);
     QCOMPARE(fileBytes(profile), profileText);
     QVERIFY(!QFileInfo(entry).isSymLink());
-    QVERIFY(fileBytes(entry).endsWith(metar));
+    QVERIFY(fileBytes(entry).endsWith(source.metar));
 }
 
 // A missing cache folder, and the folder above it, are made for the user alone.
 void tst_ZdkCache::newFolderIsPrivate()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestHttpServer server;
-    QVERIFY(server.port());
-    server.route(QStringLiteral("/metar"), 200, currentMetar());
-    const QString cacheHome = dir.filePath(QStringLiteral("new-cache"));
+    MetarSource source;
+    QVERIFY(source.isValid());
+    QVERIFY(!QFileInfo::exists(source.cacheHome));
 
-    const ZdkRun first = run(server.url(QStringLiteral("/metar")), dir.filePath(QStringLiteral("out.txt")), cacheHome);
+    const ZdkRun first = run(source.address(), source.path(QStringLiteral("out.txt")), source.cacheHome);
     QVERIFY2(first.exitCode == int(ExitStatus::Done), first.err.constData());
-    for (const QString &folder : {cacheHome, cacheHome + QStringLiteral("/ovzdusak2")}) {
+    for (const QString &folder : {source.cacheHome, source.folder}) {
         struct stat info{};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0700));
     }
     struct stat info{};
-    QCOMPARE(::stat(QFile::encodeName(onlyEntry(cacheHome + QStringLiteral("/ovzdusak2"))).constData(), &info), 0);
+    QCOMPARE(::stat(QFile::encodeName(onlyEntry(source.folder)).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
 }
 
@@ -358,19 +360,15 @@ void tst_ZdkCache::keptAnswerIsServedWithoutTheModule()
     ZdkCopy bare;
     QVERIFY(bare.isValid());
     QVERIFY(bare.writeSettings({}));
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestHttpServer server;
-    QVERIFY(server.port());
-    server.route(QStringLiteral("/metar"), 200, currentMetar());
-    const QString address = server.url(QStringLiteral("/metar"));
-    const QProcessEnvironment environment = runEnvironment(dir.filePath(QStringLiteral("cache")));
-    const ZdkRun first = runZdk(bare, {address, "W", dir.filePath(QStringLiteral("a.txt"))}, environment);
+    MetarSource source;
+    QVERIFY(source.isValid());
+    const QProcessEnvironment environment = runEnvironment(source.cacheHome);
+    const ZdkRun first = runZdk(bare, {source.address(), "W", source.path(QStringLiteral("a.txt"))}, environment);
     QVERIFY2(first.exitCode == int(ExitStatus::Done), first.err.constData());
 
     QVERIFY(QFile::remove(bare.filePath(QStringLiteral("zdk-weather.so"))));
-    const ZdkRun again = runZdk(bare, {address, "W", dir.filePath(QStringLiteral("b.txt"))}, environment);
-    QCOMPARE(server.requestedPaths().size(), 1);
+    const ZdkRun again = runZdk(bare, {source.address(), "W", source.path(QStringLiteral("b.txt"))}, environment);
+    QCOMPARE(source.server.requestedPaths().size(), 1);
     QVERIFY2(again.exitCode == int(ExitStatus::PartMissing), again.err.constData());
 }
 
