@@ -101,7 +101,8 @@ void startAnswer(Transfer &transfer, std::string_view statusLine)
 {
     transfer.headersComplete = false;
     const std::size_t blank = statusLine.find(' ');
-    transfer.status = blank == std::string_view::npos ? 0 : std::atoi(std::string(statusLine.substr(blank + 1, 3)).c_str());
+    transfer.status =
+        blank == std::string_view::npos ? 0 : std::atoi(std::string(statusLine.substr(blank + 1, 3)).c_str());
     transfer.contentEncoding.clear();
     transfer.etag.clear();
     transfer.lastModified.clear();
@@ -110,7 +111,7 @@ void startAnswer(Transfer &transfer, std::string_view statusLine)
 
 size_t watchHeaders(char *data, size_t size, size_t count, void *state)
 {
-    std::string_view line(data, size * count);
+    const std::string_view line(data, size * count);
     auto *transfer = static_cast<Transfer *>(state);
     if (line.substr(0, 5) == "HTTP/") {
         startAnswer(*transfer, line);

@@ -270,7 +270,8 @@ void tst_ZdkCache::entriesPastTheirTimeAreRemoved()
         old = onlyEntry(folder);
     } else {
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(folder,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         old = folder + QStringLiteral("/answer-00000000000000ff");
         QVERIFY(writeFile(old, planted));
     }
