@@ -7,8 +7,8 @@ enum class ExitStatus : int {
     Done = 0,
     // Started with no parameters and no URL setting.
     Warning = 1,
-    // No answer: an empty or bad address, name resolution, connection,
-    // time-out, TLS; or an answer larger than its limit.
+    // No answer: an empty or bad address, connection, time-out, TLS, an
+    // answer whose compressed body is not whole; or an answer larger than its limit.
     FetchFailed = 2,
     // An answer whose final status is 299 or above; for 429 (the server asks
     // to be asked less often) with a message, as for any failure to try again later.

@@ -2,22 +2,40 @@
 
 #include "downloader/WeatherConversion.h"
 
-#include "core/files/AtomicFile.h"
-#include "core/files/RegularFile.h"
 #include "core/http/Address.h"
 
-#include <chrono>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
-// The file's first line; the address follows without its password, so that
-// none is written to disk, then the Content-Type and the body.
-constexpr std::string_view kMagic = "ZDK answer 1\n";
+using Clock = std::chrono::system_clock;
 
-// Without the weather module no answer is kept, nor served.
+// The file's first line. The address follows without its password, so that
+// none is written to disk; then the interval in seconds, the ETag, the
+// Last-Modified date, the Content-Type, each on a line, and the body.
+constexpr std::string_view kMagic = "ZDK answer 2\n";
+constexpr std::string_view kEntryPrefix = "answer-";
+// Room for the lines before the body, besides the address.
+constexpr std::size_t kHeadBytes = 8192;
+// How long an answer with a validator is kept for a conditional request.
+constexpr std::chrono::seconds kConfirmableFor = std::chrono::hours(24);
+
+struct Entry
+{
+    std::string address;
+    std::chrono::seconds interval{0};
+    core::HttpResponse response;
+    // Where the body starts in the file.
+    std::size_t bodyAt = 0;
+
+    bool hasValidator() const { return !response.etag.empty() || !response.lastModified.empty(); }
+    // How long after it came the entry is of use.
+    std::chrono::seconds lifetime() const { return hasValidator() ? std::max(interval, kConfirmableFor) : interval; }
+};
+
+// Without the weather module no answer is kept.
 std::chrono::seconds intervalOf(std::string_view body, std::string_view contentType)
 {
     try {
@@ -38,13 +56,11 @@ std::uint64_t addressHash(std::string_view address)
     return hash;
 }
 
-std::optional<std::chrono::system_clock::time_point> modified(const std::string &path)
+std::string entryName(const std::string &address)
 {
-    struct stat status = {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    const auto since = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+    char name[40];
+    std::snprintf(name, sizeof name, "answer-%016llx", static_cast<unsigned long long>(addressHash(address)));
+    return name;
 }
 
 // The next line of text from `at`, which moves past it.
@@ -58,53 +74,118 @@ std::optional<std::string_view> nextLine(std::string_view text, std::size_t &at)
     return line;
 }
 
+// The lines before the body; the text may end anywhere after them.
+std::optional<Entry> readEntry(std::string_view text)
+{
+    if (!text.starts_with(kMagic))
+        return std::nullopt;
+    std::size_t at = kMagic.size();
+    const auto address = nextLine(text, at);
+    const auto interval = nextLine(text, at);
+    const auto etag = nextLine(text, at);
+    const auto lastModified = nextLine(text, at);
+    const auto contentType = nextLine(text, at);
+    if (!contentType)
+        return std::nullopt;
+    Entry entry;
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(interval->data(), interval->data() + interval->size(), seconds);
+    if (error != std::errc() || end != interval->data() + interval->size() || seconds <= 0)
+        return std::nullopt;
+    entry.address = std::string(*address);
+    entry.interval = std::chrono::seconds(seconds);
+    entry.response.status = 200;
+    entry.response.etag = std::string(*etag);
+    entry.response.lastModified = std::string(*lastModified);
+    entry.response.contentType = std::string(*contentType);
+    entry.bodyAt = at;
+    return entry;
+}
+
+// A clock set back makes every entry look old, never new.
+bool isWithin(Clock::time_point since, std::chrono::seconds duration)
+{
+    const auto age = Clock::now() - since;
+    return age >= Clock::duration::zero() && age < duration;
+}
+
 } // namespace
 
-AnswerCache::AnswerCache(std::string folder) : m_folder(std::move(folder))
+std::vector<std::string> AnswerCache::Kept::conditionalHeaders() const
+{
+    std::vector<std::string> headers;
+    if (!response.etag.empty())
+        headers.push_back("If-None-Match: " + response.etag);
+    if (!response.lastModified.empty())
+        headers.push_back("If-Modified-Since: " + response.lastModified);
+    return headers;
+}
+
+AnswerCache::AnswerCache(const std::string &folder) : m_folder(folder)
 {
 }
 
-std::string AnswerCache::fileFor(const std::string &address) const
+std::optional<AnswerCache::Kept> AnswerCache::find(const std::string &address, std::int64_t maxBytes) const
 {
-    char name[40];
-    std::snprintf(name, sizeof name, "answer-%016llx", static_cast<unsigned long long>(addressHash(address)));
-    return m_folder + '/' + name;
-}
-
-std::optional<core::HttpResponse> AnswerCache::fresh(const std::string &address, std::int64_t maxBytes) const
-{
-    const std::string path = fileFor(address);
-    const auto came = modified(path);
-    if (!came)
+    if (!m_folder.isOpen())
         return std::nullopt;
-    core::FileProblem problem = core::FileProblem::None;
-    const std::string header = std::string(kMagic) + core::addressForDisplay(address) + '\n';
-    const std::string text = core::readRegularFile(path, maxBytes + std::int64_t(header.size()) + 1024, &problem);
-    if (problem != core::FileProblem::None || !std::string_view(text).starts_with(header))
+    const std::string shown = core::addressForDisplay(address);
+    const auto file = m_folder.read(entryName(address), maxBytes + std::int64_t(shown.size() + kHeadBytes));
+    const auto entry = file ? readEntry(file->bytes) : std::nullopt;
+    if (!entry || entry->address != shown || std::int64_t(file->bytes.size() - entry->bodyAt) > maxBytes
+        || !isWithin(file->modified, entry->lifetime()))
         return std::nullopt;
-    std::size_t at = header.size();
-    const auto contentType = nextLine(text, at);
-    if (!contentType || std::int64_t(text.size() - at) > maxBytes)
-        return std::nullopt;
-    core::HttpResponse response;
-    response.status = 200;
-    response.contentType = std::string(*contentType);
-    response.body = text.substr(at);
-    // A clock set back makes every answer look old, never new.
-    const auto age = std::chrono::system_clock::now() - *came;
-    if (age < std::chrono::seconds(0) || age >= intervalOf(response.body, response.contentType))
-        return std::nullopt;
-    return response;
+    Kept kept;
+    kept.response = entry->response;
+    kept.response.body = file->bytes.substr(entry->bodyAt);
+    kept.interval = entry->interval;
+    kept.fresh = isWithin(file->modified, entry->interval);
+    return kept;
 }
 
 void AnswerCache::keep(const std::string &address, const core::HttpResponse &response) const
 {
-    if (response.contentType.find('\n') != std::string::npos
-        || intervalOf(response.body, response.contentType) <= std::chrono::seconds(0))
+    if (!m_folder.isOpen())
         return;
-    std::error_code ignored;
-    std::filesystem::create_directories(m_folder, ignored);
-    const std::string text = std::string(kMagic) + core::addressForDisplay(address) + '\n' + response.contentType
-        + '\n' + response.body;
-    core::replaceFile(fileFor(address), text);
+    const std::chrono::seconds interval = intervalOf(response.body, response.contentType);
+    if (interval > std::chrono::seconds(0))
+        write(address, response, interval);
+}
+
+void AnswerCache::renew(const std::string &address, const Kept &kept, const core::HttpResponse &notModified) const
+{
+    core::HttpResponse confirmed = kept.response;
+    if (!notModified.etag.empty())
+        confirmed.etag = notModified.etag;
+    if (!notModified.lastModified.empty())
+        confirmed.lastModified = notModified.lastModified;
+    write(address, confirmed, kept.interval);
+}
+
+void AnswerCache::write(const std::string &address, const core::HttpResponse &response,
+                        std::chrono::seconds interval) const
+{
+    const std::string shown = core::addressForDisplay(address);
+    for (const std::string *line : {&shown, &response.etag, &response.lastModified, &response.contentType}) {
+        if (line->find_first_of("\r\n") != std::string::npos)
+            return;
+    }
+    m_folder.replace(entryName(address), std::string(kMagic) + shown + '\n' + std::to_string(interval.count()) + '\n'
+                                             + response.etag + '\n' + response.lastModified + '\n'
+                                             + response.contentType + '\n' + response.body);
+    removeExpired();
+}
+
+// The folder holds a file or two per station, so every entry's lines are read.
+void AnswerCache::removeExpired() const
+{
+    for (const core::PrivateFolder::Entry &file : m_folder.entries()) {
+        if (!file.name.starts_with(kEntryPrefix))
+            continue;
+        const auto start = m_folder.readStart(file.name, kHeadBytes);
+        const auto entry = start ? readEntry(start->bytes) : std::nullopt;
+        // What is no entry (an older format, a file a crash left, a link) goes after a day.
+        if (!isWithin(file.modified, entry ? entry->lifetime() : kConfirmableFor))
+            m_folder.remove(file.name);
+    }
 }

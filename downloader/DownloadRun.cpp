@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kNotModified = 304;
 constexpr int kTooManyRequests = 429;
 
 std::chrono::year_month_day utcToday()
@@ -108,14 +109,23 @@ std::optional<std::string> DownloadRun::realAddress()
 std::optional<core::HttpResponse> DownloadRun::answer(const std::string &address, std::int64_t maxBytes, bool forFile)
 {
     const AnswerCache cache(core::userCacheFolder());
-    if (auto kept = cache.fresh(address, maxBytes))
-        return kept;
+    const std::optional<AnswerCache::Kept> kept = cache.find(address, maxBytes);
+    if (kept && kept->fresh)
+        return kept->response;
+    core::HttpOptions options = fetchOptions(m_settings, m_limits, maxBytes);
+    if (kept)
+        options.headers = kept->conditionalHeaders();
     core::HttpResponse response;
     try {
-        response = core::httpGet(address, fetchOptions(m_settings, m_limits, maxBytes));
+        response = core::httpGet(address, options);
     } catch (const core::HttpError &error) {
         m_failed = fail(messages::fetchFailed(error, address, m_settings.ip, maxBytes, forFile));
         return std::nullopt;
+    }
+    // The kept answer is still the source's.
+    if (kept && response.status == kNotModified) {
+        cache.renew(address, *kept, response);
+        return kept->response;
     }
     if (response.status == kTooManyRequests) {
         m_failed = fail(messages::tooManyRequests(address));

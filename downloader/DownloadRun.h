@@ -53,7 +53,8 @@ public:
 private:
     // The address to fetch: parameter 1, or the real address behind its short form.
     std::optional<std::string> realAddress();
-    // The answer: kept from a recent run within its source's interval, else fetched.
+    // The answer: kept from a recent run within its source's interval, else
+    // fetched, or confirmed unchanged by the source when one was kept.
     std::optional<core::HttpResponse> answer(const std::string &address, std::int64_t maxBytes, bool forFile);
     // The delivery of a successful answer: to the target window, else to the
     // file or the clipboard.

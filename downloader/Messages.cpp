@@ -68,6 +68,12 @@ std::string visibleControls(const std::string &text)
     return shown;
 }
 
+// This computer has no way to the server: the user's network is down, not the station.
+Failure noConnection(const std::string &what, const core::HttpError &error)
+{
+    return {ExitStatus::NoConnection, "Bez připojení k internetu: " + what, error.what()};
+}
+
 std::string blankInAddress(const std::string &address)
 {
     const std::string shown = quoted(visibleControls(core::addressForDisplay(address)));
@@ -133,12 +139,22 @@ Failure fetchFailed(const core::HttpError &error, const std::string &address, co
         text = blankInAddress(address);
         break;
     case Kind::HostNotFound:
-        text = cannot + "server " + core::hostForDisplay(shown)
-            + " nebyl nalezen. Zkontrolujte adresu a připojení k síti.";
-        break;
+        return noConnection("server " + core::hostForDisplay(shown)
+                                + " nebyl nalezen (jeho jméno nelze přeložit na adresu), záznam z " + shown
+                                + " nelze stáhnout. Zkontrolujte připojení k síti a adresu.",
+                            error);
     case Kind::ProxyNotFound:
-        text = cannot + "proxy server " + shownProxy + " nebyl nalezen. Zkontrolujte IP v zdk.ini.";
-        break;
+        return noConnection("proxy server " + shownProxy
+                                + " nebyl nalezen (jeho jméno nelze přeložit na adresu), záznam z " + shown
+                                + " nelze stáhnout. Zkontrolujte připojení k síti a IP v zdk.ini.",
+                            error);
+    case Kind::NetworkUnreachable: {
+        const std::string server =
+            shownProxy.empty() ? "serveru " + core::hostForDisplay(shown) : "proxy serveru " + shownProxy;
+        return noConnection("síť " + server + " je nedosažitelná, záznam z " + shown
+                                + " nelze stáhnout. Zkontrolujte připojení k síti.",
+                            error);
+    }
     case Kind::ConnectFailed:
         text = cannot
             + (shownProxy.empty()
@@ -177,8 +193,8 @@ Failure fetchFailed(const core::HttpError &error, const std::string &address, co
         break;
     case Kind::BadEncoding:
         text = cannot
-            + "server poslal odpověď zabalenou (Content-Encoding) tak, že ji nelze rozbalit. "
-              "Zkontrolujte adresu a server.";
+            + "odpověď serveru přišla zkrácená nebo poškozená (zabalená data, Content-Encoding, nelze celá rozbalit). "
+              "Zkuste to znovu; když se to opakuje, zkontrolujte adresu a server.";
         break;
     case Kind::Other:
         text = cannot + "spojení selhalo. Zkontrolujte adresu a připojení k síti.";

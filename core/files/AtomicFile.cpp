@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -32,24 +31,6 @@ std::string finalTarget(const std::string &path)
     return path;
 }
 
-// A new file of a name no other has, beside the target.
-int createBeside(const std::string &target, mode_t mode, std::string *name)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = target + '.';
-        for (int i = 0; i < 6; ++i)
-            *name += letters[letter(pick)];
-        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // The old file's permissions; what this process may do with it counts as
 // the owner's, so that whoever could write it can write its successor.
 mode_t keptPermissions(const std::string &path, mode_t mode)
@@ -66,28 +47,41 @@ mode_t keptPermissions(const std::string &path, mode_t mode)
 
 } // namespace
 
-bool replaceFile(const std::string &path, std::string_view bytes)
+bool replaceFile(const std::string &path, std::string_view bytes, int *error)
 {
+    const auto failed = [error](int code) {
+        if (error)
+            *error = code;
+        return false;
+    };
     struct stat existing{};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && (!paths::isWritable(path) || S_ISDIR(existing.st_mode)))
-        return false;
+    if (exists && S_ISDIR(existing.st_mode))
+        return failed(EISDIR);
+    if (exists && !paths::isWritable(path))
+        return failed(EACCES);
     const std::string target = finalTarget(path);
 
     // Nobody else may read the new file before it has the old one's permissions.
     std::string temporary;
-    FileDescriptor file(createBeside(target, exists ? 0600 : 0666, &temporary));
+    FileDescriptor file(createUniqueFile(AT_FDCWD, target, exists ? 0600 : 0666, &temporary));
     if (!file.isOpen())
-        return false;
-    bool written = writeAll(file.get(), bytes) == 0;
-    if (written && exists)
+        return failed(errno);
+    int problem = writeAll(file.get(), bytes);
+    if (problem == 0 && exists)
         ::fchmod(file.get(), keptPermissions(target, existing.st_mode));
-    ::fsync(file.get());
+    // A file system that cannot sync says so with EINVAL; one that finds
+    // the disk full only now says ENOSPC.
+    if (problem == 0 && ::fsync(file.get()) != 0 && errno != EINVAL)
+        problem = errno;
     // Some file systems report a full disk only when the file is closed.
-    written = file.close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!file.close() && problem == 0)
+        problem = errno;
+    if (problem == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        problem = errno;
+    if (problem != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return failed(problem);
     }
     return true;
 }

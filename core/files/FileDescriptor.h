@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace core {
 
@@ -29,5 +31,10 @@ private:
 // Writes every byte: 0 when done, else the system's error number (ENOSPC
 // when the file takes no more).
 int writeAll(int fd, std::string_view bytes);
+
+// Creates a new file for writing, named `base` and a few random letters, in
+// the folder (a descriptor, or AT_FDCWD for paths), never through a link:
+// its descriptor and name, or -1 with errno set.
+int createUniqueFile(int folder, const std::string &base, mode_t mode, std::string *name);
 
 } // namespace core

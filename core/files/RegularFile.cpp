@@ -2,6 +2,7 @@
 
 #include "core/files/FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,24 +42,32 @@ std::string readRegularFile(const std::string &path, std::int64_t maxBytes, File
     *problem = openRegularFile(path, maxBytes, file);
     if (*problem != FileProblem::None || !file.isOpen())
         return {};
-    std::string bytes;
-    char buffer[65536];
-    while (std::int64_t(bytes.size()) <= maxBytes) {
-        const ssize_t step = ::read(file.get(), buffer, sizeof buffer);
-        if (step < 0 && errno == EINTR)
-            continue;
-        // A read that fails gives what a failed read gives: nothing.
-        if (step < 0)
-            return {};
-        if (step == 0)
-            break;
-        bytes.append(buffer, std::size_t(step));
-    }
-    if (std::int64_t(bytes.size()) > maxBytes) {
+    std::optional<std::string> bytes = readAtMost(file.get(), std::size_t(maxBytes) + 1);
+    // A read that fails gives what a failed read gives: nothing.
+    if (!bytes)
+        return {};
+    if (std::int64_t(bytes->size()) > maxBytes) {
         *problem = FileProblem::TooLarge;
         return {};
     }
-    return bytes;
+    return std::move(*bytes);
+}
+
+std::optional<std::string> readAtMost(int fd, std::size_t bytes)
+{
+    std::string read;
+    char buffer[65536];
+    while (read.size() < bytes) {
+        const ssize_t step = ::read(fd, buffer, std::min(sizeof buffer, bytes - read.size()));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return std::nullopt;
+        if (step == 0)
+            break;
+        read.append(buffer, std::size_t(step));
+    }
+    return read;
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -16,5 +17,9 @@ FileProblem regularFileProblem(const std::string &path, std::int64_t maxBytes);
 // file gives nothing and no problem. A file that grows while it is read is
 // taken up to the size.
 std::string readRegularFile(const std::string &path, std::int64_t maxBytes, FileProblem *problem);
+
+// An open file read from where it stands, up to its end or `bytes` bytes;
+// nothing when a read fails.
+std::optional<std::string> readAtMost(int fd, std::size_t bytes);
 
 } // namespace core

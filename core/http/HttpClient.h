@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -22,6 +23,8 @@ struct HttpOptions
     // successful answer is an error; a refused one (299 and above) comes back
     // with its body cut there. Zero: no limit.
     std::int64_t maxBodyBytes = 0;
+    // Further request headers, each "Name: value".
+    std::vector<std::string> headers;
 };
 
 struct HttpResponse
@@ -29,6 +32,9 @@ struct HttpResponse
     int status = 0;
     std::string body;
     std::string contentType;
+    // The validators of the answer, for a conditional request later; empty when not sent.
+    std::string etag;
+    std::string lastModified;
 };
 
 // Why no answer was had. The message is technical: the address (without its
@@ -44,6 +50,8 @@ public:
         BlankInAddress,
         HostNotFound,
         ProxyNotFound,
+        // The network the server (or the proxy) lies in cannot be reached from here.
+        NetworkUnreachable,
         // Nobody accepts connections at the server or, through a proxy, at the proxy.
         ConnectFailed,
         TimedOut,
@@ -57,7 +65,8 @@ public:
         BadAnswer,
         // The answer has no HTTP status line: an HTTP/0.9 server or binary data.
         NotHttp,
-        // The body is compressed in a way that cannot be undone, or broken.
+        // The body is compressed in a coding that was not offered, or its
+        // stream is broken, cut short or followed by more bytes.
         BadEncoding,
         Other,
     };
@@ -72,10 +81,11 @@ private:
 inline constexpr const char *kUserAgent = "Ovzdusak2/1.0";
 
 // A GET of the address (UTF-8) with redirects followed (at most 10). The
-// answer may come compressed (gzip, deflate and what else the HTTP client
-// decodes); the body is the decoded one, and the limit applies to it, so a
-// small compressed answer that unpacks to a huge one stops at the limit.
-// Raises HttpError when no answer was had.
+// answer may come compressed (gzip or deflate, the codings offered); the body
+// is the decoded one, and the limit applies to it, so a small compressed
+// answer that unpacks to a huge one stops at the limit. A successful answer
+// whose compressed stream is not whole is no answer. Raises HttpError when
+// no answer was had.
 HttpResponse httpGet(std::string_view url, const HttpOptions &options);
 
 } // namespace core

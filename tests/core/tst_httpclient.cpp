@@ -3,6 +3,7 @@
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TinyProxy.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
@@ -68,6 +69,9 @@ private slots:
     void failuresRaiseAReadableError();
     void bodyStopsAtTheLimit_data();
     void bodyStopsAtTheLimit();
+    void compressedAnswersMustBeWhole_data();
+    void compressedAnswersMustBeWhole();
+    void headersGoAndValidatorsCome();
     void proxyPortRules_data();
     void proxyPortRules();
     void passwordsAreNotShown_data();
@@ -318,6 +322,88 @@ void tst_HttpClient::bodyStopsAtTheLimit()
         QVERIFY2(tooLarge, error.what());
         QCOMPARE(error.kind(), HttpError::Kind::TooLarge);
     }
+}
+
+void tst_HttpClient::compressedAnswersMustBeWhole_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    // Null: the fetch fails as a bad encoding.
+    QTest::addColumn<QByteArray>("decoded");
+    QTest::addColumn<int>("status");
+
+    QFile file(QStringLiteral(TEST_DATA_DIR "/LKTB.TXT.gz"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray gzip = file.readAll();
+    const QByteArray metar = "2025/03/02 09:30\nLKTB 020930Z 16005MPS 130V190 9999 BKN012 OVC025 M01/M03 Q1018 "
+                             "TEMPO 4000 -SN\n";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    QTest::newRow("gzip") << ok + "Content-Encoding: gzip\r\n" << gzip << metar << 200;
+    QTest::newRow("deflate in zlib") << ok + "Content-Encoding: deflate\r\n" << qCompress(metar).mid(4) << metar << 200;
+    // The message is complete by its length: only the stream tells the cut.
+    QTest::newRow("gzip cut short, its length as sent") << ok + "Content-Encoding: gzip\r\n" << gzip.chopped(6)
+                                                        << QByteArray() << 0;
+    QTest::newRow("gzip with garbage after it") << ok + "Content-Encoding: gzip\r\n" << gzip + "\n\n"
+                                                << QByteArray() << 0;
+    QTest::newRow("an encoding not offered") << ok + "Content-Encoding: br\r\n" << QByteArray("\x1b\x03\x00")
+                                             << QByteArray() << 0;
+    QTest::newRow("an empty gzip body") << ok + "Content-Encoding: gzip\r\n" << QByteArray() << QByteArray() << 0;
+    // Nothing of a refusal is used: it stays a refusal.
+    QTest::newRow("a refusal with a broken body") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Encoding: gzip\r\n")
+                                                  << QByteArray("not gzip") << QByteArray("") << 404;
+    QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Encoding: gzip\r\n") << QByteArray()
+                                << QByteArray("") << 204;
+}
+
+void tst_HttpClient::compressedAnswersMustBeWhole()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, decoded);
+    QFETCH(int, status);
+
+    TestHttpServer server;
+    QVERIFY(server.port());
+    const QByteArray length = status == 204 ? QByteArray() : "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    server.answerRaw(QStringLiteral("/metar"), head + length + "Connection: close\r\n\r\n" + body);
+
+    try {
+        const HttpResponse response = httpGet(server.url(QStringLiteral("/metar")), HttpOptions());
+        QVERIFY2(!decoded.isNull(), "no error was raised");
+        QCOMPARE(response.status, status);
+        if (status == 200)
+            QCOMPARE(response.body, decoded);
+    } catch (const HttpError &error) {
+        QVERIFY2(decoded.isNull(), error.what());
+        QCOMPARE(error.kind(), HttpError::Kind::BadEncoding);
+        QVERIFY2(QByteArray(error.what()).contains(server.url(QStringLiteral("/metar")).toUtf8()), error.what());
+    }
+    // Only what is checked here is offered.
+    QCOMPARE(server.headerValues("Accept-Encoding"), QList<QByteArray>{"gzip, deflate"});
+}
+
+// A conditional request: the headers asked for go out, the validators come back.
+void tst_HttpClient::headersGoAndValidatorsCome()
+{
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.answerRaw(QStringLiteral("/vystrahy"), "HTTP/1.1 200 OK\r\nETag: W/\"42-a\"\r\n"
+                                                 "last-modified:  Mon, 02 Mar 2026 08:00:00 GMT \r\n"
+                                                 "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+    HttpOptions options;
+    options.headers = {"If-None-Match: \"41-b\"", "If-Modified-Since: Sun, 01 Mar 2026 08:00:00 GMT"};
+
+    const core::HttpResponse response = core::httpGet(server.url(QStringLiteral("/vystrahy")).toStdString(), options);
+    QCOMPARE(response.status, 200);
+    QCOMPARE(QByteArray::fromStdString(response.etag), QByteArray("W/\"42-a\""));
+    QCOMPARE(QByteArray::fromStdString(response.lastModified), QByteArray("Mon, 02 Mar 2026 08:00:00 GMT"));
+    QCOMPARE(server.headerValues("If-None-Match"), QList<QByteArray>{"\"41-b\""});
+    QCOMPARE(server.headerValues("If-Modified-Since"), QList<QByteArray>{"Sun, 01 Mar 2026 08:00:00 GMT"});
+
+    // An answer without them leaves them empty.
+    server.route(QStringLiteral("/prosty"), 200, "ok");
+    const core::HttpResponse plain = core::httpGet(server.url(QStringLiteral("/prosty")).toStdString(), HttpOptions());
+    QVERIFY(plain.etag.empty() && plain.lastModified.empty());
 }
 
 void tst_HttpClient::proxyPortRules_data()

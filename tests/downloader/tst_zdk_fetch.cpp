@@ -11,6 +11,7 @@
 #include <QTest>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,8 +57,14 @@ private slots:
     void proxyPortRules();
     void fetchErrorsAreReported_data();
     void fetchErrorsAreReported();
+    void noConnectionIsToldApart_data();
+    void noConnectionIsToldApart();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
+    void fileIsReplacedWhole_data();
+    void fileIsReplacedWhole();
+    void fullDiskLeavesTheOldFileWhole();
+    void pipeTakesTheBodyAsItComes();
     void fileNameBytesAreKept();
 
 private:
@@ -375,8 +382,6 @@ void tst_ZdkFetch::fetchErrorsAreReported_data()
     QTest::newRow("proxy refuses") << "<server>/zaznam" << "127.0.0.1:" + closed << "127.0.0.1:" + closed
                                    << "nelze stáhnout: proxy server 127.0.0.1:" + closed + " nepřijímá spojení."
                                    << 0;
-    QTest::newRow("host not found") << "http://neexistuje.invalid/zaznam" << "" << "http://neexistuje.invalid/zaznam"
-                                    << "nelze stáhnout: server neexistuje.invalid nebyl nalezen." << 0;
     QTest::newRow("not http") << "ftp://127.0.0.1/zaznam" << "" << "ftp://127.0.0.1/zaznam"
                               << "stahuje jen adresy http:// a https://." << 0;
     // The plain server waits for a request that never comes: the handshake runs out of time.
@@ -444,6 +449,63 @@ void tst_ZdkFetch::fetchErrorsAreReported()
     QVERIFY(!QFile::exists(path));
 }
 
+void tst_ZdkFetch::noConnectionIsToldApart_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("ip");
+    // Run in a network namespace of its own, which has no network at all.
+    QTest::addColumn<bool>("withoutNetwork");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const int noConnection = int(ExitStatus::NoConnection);
+    QTest::newRow("the server's name not found")
+        << "http://neexistuje.invalid/zaznam" << "" << false << noConnection
+        << "Bez připojení k internetu: server neexistuje.invalid nebyl nalezen (jeho jméno nelze přeložit na adresu), "
+           "záznam z http://neexistuje.invalid/zaznam nelze stáhnout. Zkontrolujte připojení k síti a adresu.";
+    QTest::newRow("the proxy's name not found")
+        << "http://stanice.example.org/zaznam" << "proxy.invalid" << false << noConnection
+        << "Bez připojení k internetu: proxy server proxy.invalid nebyl nalezen (jeho jméno nelze přeložit na "
+           "adresu), záznam z http://stanice.example.org/zaznam nelze stáhnout. Zkontrolujte připojení k síti a IP "
+           "v zdk.ini.";
+    QTest::newRow("the network unreachable (as root)")
+        << "http://192.0.2.1/zaznam" << "" << true << noConnection
+        << "Bez připojení k internetu: síť serveru 192.0.2.1 je nedosažitelná, záznam z http://192.0.2.1/zaznam "
+           "nelze stáhnout. Zkontrolujte připojení k síti.";
+    // The station is down, not the user's network.
+    QTest::newRow("a refused connection stays a failed fetch")
+        << "http://127.0.0.1:" + QString::number(closedPort()) + "/zaznam" << "" << false
+        << int(ExitStatus::FetchFailed) << "nelze stáhnout: server nepřijímá spojení.";
+}
+
+// A viewer tells "Bez připojení k internetu" from a station that does not
+// answer by the exit status: 9 when the name cannot be resolved or the
+// network cannot be reached, 2 for every other failed fetch.
+void tst_ZdkFetch::noConnectionIsToldApart()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, ip);
+    QFETCH(bool, withoutNetwork);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+
+    QStringList arguments{address, "W", QStringLiteral("/nikam/out.txt")};
+    if (withoutNetwork) {
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
+            QSKIP("a network namespace of its own needs root (unshare -n)");
+        arguments.prepend(m_zdk.program());
+    }
+    QVERIFY(m_zdk.writeSettings({{"IP", ip}}));
+    QProcess process;
+    process.setProcessEnvironment(environmentWithoutDisplay());
+    process.start(withoutNetwork ? QStringLiteral("unshare") : m_zdk.program(),
+                  withoutNetwork ? QStringList{QStringLiteral("-n")} + arguments : arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), status);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.section(u'\n', 0, 0).contains(says), qPrintable(err));
+}
+
 void tst_ZdkFetch::unwritableFileIsReported_data()
 {
     QTest::addColumn<QStringList>("words");
@@ -481,6 +543,121 @@ void tst_ZdkFetch::unwritableFileIsReported()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(server.requestedPaths(), QStringList{"/zaznam"});
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_ZdkFetch::fileIsReplacedWhole_data()
+{
+    // Null: no file there before; else its mode.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("a new file gets 0666 less the umask") << QString() << false;
+    QTest::newRow("a file replaced keeps its mode") << QStringLiteral("0640") << false;
+    QTest::newRow("a file others may write keeps its mode") << QStringLiteral("0666") << false;
+    QTest::newRow("a link keeps pointing at the file it names") << QStringLiteral("0604") << true;
+}
+
+void tst_ZdkFetch::fileIsReplacedWhole()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, throughLink);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
+    const QByteArray target = QFile::encodeName(path);
+    if (!before.isNull()) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, 'x'));
+        old.close();
+        QCOMPARE(::chmod(target.constData(), before.toUInt(nullptr, 8)), 0);
+    }
+    const QString named = throughLink ? dir.filePath(QStringLiteral("odkaz")) : path;
+    if (throughLink)
+        QVERIFY(QFile::link(QStringLiteral("pocasi.txt"), named));
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "Kopec|90|1||jasno|4");
+    QVERIFY(m_zdk.writeSettings({}));
+
+    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/zaznam")), "W", named});
+    QVERIFY2(run.exitCode == int(ExitStatus::Done), run.err.constData());
+    QCOMPARE(fileBytes(path), QByteArray("Kopec|90|1||jasno|4"));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info{};
+    QCOMPARE(::stat(target.constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, before.isNull() ? mode_t(0666 & ~mask) : mode_t(before.toUInt(nullptr, 8)));
+    if (throughLink)
+        QCOMPARE(QFileInfo(named).symLinkTarget(), path);
+    const QStringList expected = throughLink ? QStringList{"odkaz", "pocasi.txt"} : QStringList{"pocasi.txt"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), expected);
+}
+
+// A disk that fills up while the answer is written: the file it was to
+// replace stays as it was, and the run says why.
+void tst_ZdkFetch::fullDiskLeavesTheOldFileWhole()
+{
+    if (::geteuid() != 0)
+        QSKIP("a small file system of its own (mount -t tmpfs) needs root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString disk = dir.filePath(QStringLiteral("maly-disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        QSKIP("a tmpfs cannot be mounted here");
+    struct Unmount
+    {
+        QString folder;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {folder}); }
+    } unmount{disk};
+
+    const QString path = disk + QStringLiteral("/pocasi.txt");
+    const QByteArray old(40 * 1024, 'o');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/velky"), 200, QByteArray(40 * 1024, 'n'));
+    QVERIFY(m_zdk.writeSettings({}));
+
+    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/velky")), "W", path});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, int(ExitStatus::OutputFailed));
+    QVERIFY2(run.err.startsWith("ZDK: Záznam nelze zapsat do souboru „" + path.toUtf8()
+                                + "“: disk je plný. Zkontrolujte název a složku.\n"),
+             run.err.constData());
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"pocasi.txt"});
+}
+
+// A pipe cannot be replaced: it takes the body as it comes, and stays a pipe.
+void tst_ZdkFetch::pipeTakesTheBodyAsItComes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("roura"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {pipe});
+    QVERIFY(reader.waitForStarted());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/zaznam"), 200, "Kopec|90|1||jasno|4");
+    QVERIFY(m_zdk.writeSettings({}));
+
+    const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/zaznam")), "W", pipe});
+    QVERIFY2(run.exitCode == int(ExitStatus::Done), run.err.constData());
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("Kopec|90|1||jasno|4"));
+    struct stat info{};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 // A name in another encoding than the locale's, as a shell passes it on: the

@@ -140,9 +140,21 @@ void tst_ZdkSources::answersBecomeRecords_data()
     QTest::newRow("a compressed bomb stops at the limit")
         << 0 << rawAnswer("Content-Encoding: gzip\r\n", fixture(QStringLiteral("bomb-4MiB.gz"))) << true << text << ""
         << (1 << 20) << fetchFailed << QByteArray() << "nelze zapsat do souboru: je větší než 1 MiB.";
+    // The HTTP message is whole by its length; only the stream tells it is not.
+    const QString damaged = QStringLiteral("odpověď serveru přišla zkrácená nebo poškozená");
+    const QByteArray gzipMetar = fixture(QStringLiteral("LKTB.TXT.gz"));
+    QTest::newRow("gzip-encoded METAR cut short")
+        << 0 << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: gzip\r\n", gzipMetar.chopped(5)) << true
+        << text << "" << 0 << fetchFailed << QByteArray() << damaged;
+    QTest::newRow("gzip-encoded METAR with garbage after it")
+        << 0 << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: gzip\r\n", gzipMetar + "<br>") << true
+        << text << "" << 0 << fetchFailed << QByteArray() << damaged;
     QTest::newRow("an encoding that cannot be undone")
         << 0 << rawAnswer("Content-Encoding: gzip\r\n", "this is no gzip at all") << true << text << "" << 0
-        << fetchFailed << QByteArray() << "server poslal odpověď zabalenou (Content-Encoding) tak, že ji nelze rozbalit.";
+        << fetchFailed << QByteArray() << damaged;
+    QTest::newRow("an encoding that was not offered")
+        << 0 << rawAnswer("Content-Encoding: br\r\n", "\x1b\x03") << true << text << "" << 0 << fetchFailed
+        << QByteArray() << damaged;
     QTest::newRow("too many requests") << 429 << QByteArray("Too Many Requests") << false << text << "" << 0
                                        << int(ExitStatus::NotDelivered) << QByteArray()
                                        << "server žádá, aby se ho tento počítač ptal méně často (HTTP 429).";
@@ -192,10 +204,10 @@ void tst_ZdkSources::answersBecomeRecords()
     if (!file.isNull())
         QCOMPARE(fileBytes(path), QByteArray(file).replace("<host>", "127.0.0.1:" + QByteArray::number(server.port())));
 
-    // Polite to every source: it says who asks, and takes compressed answers.
+    // Polite to every source: it says who asks, and takes compressed answers
+    // in the codings it checks.
     QCOMPARE(server.headerValues("User-Agent"), QList<QByteArray>{"Ovzdusak2/1.0"});
-    const QByteArray encodings = server.headerValues("Accept-Encoding").value(0);
-    QVERIFY2(encodings.contains("gzip") && encodings.contains("deflate"), encodings.constData());
+    QCOMPARE(server.headerValues("Accept-Encoding"), QList<QByteArray>{"gzip, deflate"});
 }
 
 void tst_ZdkSources::windowTakesWeatherOnly_data()

@@ -20,6 +20,7 @@ QByteArray reasonPhrase(int status)
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 303: return "See Other";
+    case 304: return "Not Modified";
     case 307: return "Temporary Redirect";
     case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
@@ -123,6 +124,21 @@ void TestHttpServer::stream(const QString &path, qint64 bytes, const QByteArray 
     setAnswer(path, answer);
 }
 
+void TestHttpServer::setValidators(const QString &path, const QByteArray &etag, const QByteArray &lastModified)
+{
+    QMutexLocker lock(&m_mutex);
+    Answer &answer = m_answers[path];
+    answer.etag = etag;
+    answer.lastModified = lastModified;
+}
+
+bool TestHttpServer::isUnchangedFor(const Answer &answer, const Request &request)
+{
+    if (request.headers.contains("if-none-match"))
+        return !answer.etag.isEmpty() && request.headers.value("if-none-match") == answer.etag;
+    return !answer.lastModified.isEmpty() && request.headers.value("if-modified-since") == answer.lastModified;
+}
+
 void TestHttpServer::answerRaw(const QString &path, const QByteArray &bytes)
 {
     Answer answer;
@@ -211,15 +227,23 @@ void TestHttpServer::serve(QTcpSocket *socket)
             streamBody(socket, answer.streamed, answer.streamHead);
             return;
         }
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+        const bool unchanged = isUnchangedFor(answer, request);
+        const int status = unchanged ? 304 : answer.status;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
         reply += "Content-Type: " + answer.contentType + "\r\n";
+        if (!answer.etag.isEmpty())
+            reply += "ETag: " + answer.etag + "\r\n";
+        if (!answer.lastModified.isEmpty())
+            reply += "Last-Modified: " + answer.lastModified + "\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
         if (m_anyOrigin)
             reply += "Access-Control-Allow-Origin: *\r\n";
-        reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        if (!unchanged)
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";
-        reply += answer.body;
+        if (!unchanged)
+            reply += answer.body;
         socket->write(reply);
         socket->disconnectFromHost();
     });

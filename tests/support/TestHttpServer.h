@@ -35,6 +35,10 @@ public:
     void stream(const QString &path, qint64 bytes, const QByteArray &head = {});
     // Answers with exactly these bytes, then closes: for answers no server should send.
     void answerRaw(const QString &path, const QByteArray &bytes);
+    // The answer at the path carries these validators (either may be empty);
+    // a request that names the current one (If-None-Match, else
+    // If-Modified-Since) gets "304 Not Modified" and no body.
+    void setValidators(const QString &path, const QByteArray &etag, const QByteArray &lastModified);
     // Every answer from now on says "Access-Control-Allow-Origin: *", as open
     // APIs do, so that a page's script from another origin may read it.
     void allowAnyOrigin() { m_anyOrigin = true; }
@@ -53,6 +57,8 @@ private:
         QByteArray body = "Not found";
         QByteArray contentType = "text/plain";
         QByteArray location;
+        QByteArray etag;
+        QByteArray lastModified;
         bool silent = false;
         // Set: the answer is these bytes alone.
         QByteArray raw;
@@ -68,6 +74,7 @@ private:
     };
 
     void setAnswer(const QString &path, const Answer &answer);
+    static bool isUnchangedFor(const Answer &answer, const Request &request);
     void serve(class QTcpSocket *socket);
     void streamBody(class QTcpSocket *socket, qint64 bytes, const QByteArray &head);
     // Records the request and picks its answer; called from the serving thread.

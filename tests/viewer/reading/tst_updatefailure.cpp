@@ -47,12 +47,13 @@ void tst_UpdateFailure::ofRun_data()
     QTest::newRow("a part missing") << 8 << false << QByteArray() << "ZDK není celý nainstalován" << "";
     QTest::newRow("no connection")
         << 9 << false
-        << QByteArray("ZDK: Bez připojení k internetu: název serveru example.org nelze přeložit.\n")
-        << "Bez připojení k internetu" << "Bez připojení k internetu: název serveru example.org nelze přeložit.";
+        << QByteArray("ZDK: Bez připojení k internetu: server stanice.example.org nebyl nalezen.\nZDK: podrobnosti: "
+                      "Could not resolve host\n")
+        << "Bez připojení k internetu" << "Bez připojení k internetu: server stanice.example.org nebyl nalezen.";
     QTest::newRow("an observation that is not current")
         << 10 << false << QByteArray() << "Stanice nemá aktuální měření" << "";
-    QTest::newRow("a status of another program") << 42 << false << QByteArray("   \n") << "Downloader skončil s chybou 42"
-                                                 << "";
+    QTest::newRow("a status of another program") << 42 << false << QByteArray("   \n")
+                                                 << "Downloader skončil s chybou 42" << "";
     QTest::newRow("killed") << 9 << true << QByteArray() << "Downloader byl ukončen (signál 9)" << "";
 }
 
