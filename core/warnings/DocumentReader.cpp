@@ -23,11 +23,13 @@ constexpr std::string_view kCannotRead = "Soubor výstrah nelze přečíst: ";
 
 // The element being read, by its CAP name (expat's own text lasts only
 // while its handler runs), and its text. An element of another namespace has
-// no name: nothing in it is read.
+// no name: nothing in it is read. Only an element without children has a
+// text worth reading; the blanks between children are passed over.
 struct OpenElement
 {
     std::string name;
     std::string text;
+    bool hasChildren = false;
 };
 
 // valueName/value pairs of <eventCode>, <parameter> and <geocode>.
@@ -49,14 +51,22 @@ public:
     {
         if (m_stopped)
             return;
-        if (m_open.size() >= std::size_t(limits::kWarningsDocumentDepth))
+        if (m_depth == std::size_t(limits::kWarningsDocumentDepth))
             return stop("jeho prvky jsou vnořeny hlouběji než " + std::to_string(limits::kWarningsDocumentDepth)
                         + " úrovní.");
         const std::string_view name = capName(qualifiedName);
-        if (m_open.empty() && name != "alert")
+        if (m_depth == 0 && name != "alert")
             return stop("nejsou v něm výstrahy ve formátu CAP 1.2.");
-        m_open.push_back({std::string(name), {}});
-        if (m_open.size() == 2 && name == "info")
+        if (m_depth > 0)
+            top().hasChildren = true;
+        // The elements' storage is kept from one to the next: a document has tens of thousands.
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        OpenElement &element = m_open[m_depth++];
+        element.name = name;
+        element.text.clear();
+        element.hasChildren = false;
+        if (m_depth == 2 && name == "info")
             document.infos.emplace_back();
         else if (name == "eventCode" || name == "parameter" || name == "geocode")
             m_pair = {};
@@ -66,21 +76,23 @@ public:
     {
         if (m_stopped)
             return;
-        std::string &text = m_open.back().text;
-        if (!m_open.back().name.empty() && text.size() < kLongestText)
-            text.append(characters, std::size_t(length));
+        OpenElement &element = top();
+        if (!element.hasChildren && !element.name.empty() && element.text.size() < kLongestText)
+            element.text.append(characters, std::size_t(length));
     }
 
     void end()
     {
         if (m_stopped)
             return;
-        const std::string text = weather::printableText(m_open.back().text, kLongestText);
-        if (m_open.size() == 2)
-            alertMember(m_open.back().name, text);
-        else if (m_open.size() > 2 && m_open[1].name == "info")
+        const OpenElement &element = top();
+        const std::string text =
+            element.hasChildren ? std::string() : weather::printableText(element.text, kLongestText);
+        if (m_depth == 2)
+            alertMember(element.name, text);
+        else if (m_depth > 2 && m_open[1].name == "info")
             infoMember(text);
-        m_open.pop_back();
+        --m_depth;
     }
 
     // Parsing ends here; what was read so far is not used.
@@ -116,21 +128,23 @@ private:
             document.references = text;
     }
 
+    OpenElement &top() { return m_open[m_depth - 1]; }
+
     // Inside alert/info: its own fields, its areas' names and geocodes, and
     // the valueName/value pairs of its codes and parameters.
     void infoMember(const std::string &text)
     {
         WarningInfo &info = document.infos.back();
-        const std::string_view name = m_open.back().name;
-        const std::string_view parent = m_open[m_open.size() - 2].name;
-        if (m_open.size() == 3)
+        const std::string_view name = top().name;
+        const std::string_view parent = m_open[m_depth - 2].name;
+        if (m_depth == 3)
             infoField(info, name, text);
-        else if (m_open.size() == 4 && parent == "area" && name == "areaDesc")
+        else if (m_depth == 4 && parent == "area" && name == "areaDesc")
             info.areaNames.push_back(text);
-        else if (m_open.size() == 4 && parent == "area" && name == "geocode")
+        else if (m_depth == 4 && parent == "area" && name == "geocode")
             geocode(info);
-        else if ((m_open.size() == 4 && (parent == "eventCode" || parent == "parameter"))
-                 || (m_open.size() == 5 && m_open[2].name == "area" && parent == "geocode"))
+        else if ((m_depth == 4 && (parent == "eventCode" || parent == "parameter"))
+                 || (m_depth == 5 && m_open[2].name == "area" && parent == "geocode"))
             pairField(name, text);
     }
 
@@ -185,6 +199,7 @@ private:
     XML_Parser m_parser;
     bool m_stopped = false;
     std::vector<OpenElement> m_open;
+    std::size_t m_depth = 0;
     NamedValue m_pair;
 };
 
@@ -259,10 +274,15 @@ std::string tooLarge()
     return "je větší než " + std::to_string(limits::kWarningsDocumentBytes >> 20) + " MiB.";
 }
 
-// What the parser said, in Czech: where the document stops being XML.
-WarningsReading notXml(XML_Parser parser)
+// What the parser said, in Czech: where the document stops being XML. Expat
+// refuses invalid UTF-8 as a bad token; that is worth saying as such.
+WarningsReading notXml(XML_Parser parser, std::string_view bytes)
 {
     const XML_Error error = XML_GetErrorCode(parser);
+    if (error == XML_ERROR_INVALID_TOKEN) {
+        if (const std::size_t at = firstInvalidUtf8(bytes); at != std::string_view::npos)
+            return refused("obsahuje bajty, které nejsou platné UTF-8 (od bajtu " + std::to_string(at + 1) + ").");
+    }
     const std::string where = "na řádku " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", ve sloupci "
         + std::to_string(XML_GetCurrentColumnNumber(parser) + 1);
     const std::string detail = XML_ErrorString(error);
@@ -296,11 +316,9 @@ WarningsReading readWarningsDocument(std::string_view bytes)
         return refused(tooLarge());
     if (isBlank(bytes))
         return refused("je prázdný.");
-    if (const std::size_t at = firstInvalidUtf8(bytes); at != std::string_view::npos)
-        return refused("obsahuje bajty, které nejsou platné UTF-8 (od bajtu " + std::to_string(at + 1) + ").");
 
-    // The encoding given here wins over the document's own declaration: the
-    // bytes were checked as UTF-8 above.
+    // The encoding given here wins over the document's own declaration;
+    // expat refuses what is no valid UTF-8.
     const std::unique_ptr<XML_ParserStruct, ParserDeleter> owner(XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
     XML_Parser parser = owner.get();
     if (!parser)
@@ -318,7 +336,7 @@ WarningsReading readWarningsDocument(std::string_view bytes)
     if (!reader.problem.empty())
         return {std::nullopt, reader.problem, {}};
     if (status != XML_STATUS_OK)
-        return notXml(parser);
+        return notXml(parser, bytes);
     if (std::string why = notInForce(reader.document); !why.empty())
         return {std::nullopt, std::move(why), {}};
     return {std::move(reader.document), {}, {}};

@@ -150,6 +150,12 @@ void tst_WarningsDocument::refusesWhatIsNotTheWarnings_data()
         << "nejsou v něm výstrahy ve formátu CAP 1.2.";
     QTest::newRow("cut off in transit") << fixture.left(fixture.size() / 2) << "končí uprostřed (na řádku";
     QTest::newRow("broken UTF-8") << brokenUtf8 << "obsahuje bajty, které nejsou platné UTF-8 (od bajtu";
+    QTest::newRow("an overlong UTF-8 sequence")
+        << alert("<identifier>\xC0\xAF</identifier>") << "obsahuje bajty, které nejsou platné UTF-8 (od bajtu 178).";
+    QTest::newRow("a UTF-16 surrogate in UTF-8") << alert("<!-- \xED\xA0\x80 --><identifier>1</identifier>")
+                                                 << "obsahuje bajty, které nejsou platné UTF-8 (od bajtu 171).";
+    QTest::newRow("a Latin-2 byte in an attribute") << alert("<identifier x=\"\xE8\">1</identifier>")
+                                                    << "obsahuje bajty, které nejsou platné UTF-8 (od bajtu 181).";
     QTest::newRow("not well-formed") << alert("<info><event>Bouřky</info>") << "není platné XML.";
     QTest::newRow("an entity bomb") << entityBomb() << "obsahuje deklaraci typu dokumentu (DOCTYPE)";
     QTest::newRow("an external entity") << QByteArray(
