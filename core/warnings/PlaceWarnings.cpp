@@ -58,9 +58,11 @@ Warning warningOf(const WarningInfo &info, WarningLevel level, Moment now)
     return warning;
 }
 
-bool hasExpired(const Warning &warning, Moment now)
+// Over by now, or over before it begins: a block whose expiry comes before
+// its onset never holds.
+bool neverHoldsFrom(const Warning &warning, Moment now)
 {
-    return warning.expires && *warning.expires <= now;
+    return warning.expires && (*warning.expires <= now || (warning.onset && *warning.expires < *warning.onset));
 }
 
 // In force before upcoming, higher before lower, earlier before later.
@@ -93,7 +95,7 @@ PlaceWarnings warningsForOrp(const WarningsDocument &document, std::string_view 
         if (!level)
             continue;
         Warning warning = warningOf(info, *level, now);
-        if (hasExpired(warning, now))
+        if (neverHoldsFrom(warning, now))
             continue;
         addOnce(isOutlook(info) ? place.outlooks : place.warnings, std::move(warning));
     }

@@ -41,7 +41,8 @@ struct PlaceWarnings
 
 // The warnings for the ORP with this CISORP code at a moment: the Czech
 // blocks that name it in one of their areas, warn at level 2 or more and have
-// not expired, without the placeholders ("Žádná výstraha …"). A document
+// not expired (nor expire before they begin), without the placeholders
+// ("Žádná výstraha …"). A document
 // that cancels (msgType Cancel) leaves nothing in force.
 PlaceWarnings warningsForOrp(const WarningsDocument &document, std::string_view orpCode, Moment now);
 

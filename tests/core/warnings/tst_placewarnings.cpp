@@ -41,7 +41,8 @@ private slots:
     void theMomentDecidesWhatIsInForce_data();
     void theMomentDecidesWhatIsInForce();
     void aCancellingMessageLeavesNothing();
-    void anEndingTimeStandsInForAMissingExpiry();
+    void theBlocksEndDecides_data();
+    void theBlocksEndDecides();
     void theLevelComesFromAwarenessElseSeverity_data();
     void theLevelComesFromAwarenessElseSeverity();
 };
@@ -125,20 +126,45 @@ void tst_PlaceWarnings::aCancellingMessageLeavesNothing()
     QVERIFY(place.outlooks.empty());
 }
 
-void tst_PlaceWarnings::anEndingTimeStandsInForAMissingExpiry()
+// Minutes from now, or none, of a block's onset, expiry and eventEndingTime.
+void tst_PlaceWarnings::theBlocksEndDecides_data()
 {
+    QTest::addColumn<QVariant>("onset");
+    QTest::addColumn<QVariant>("expires");
+    QTest::addColumn<QVariant>("eventEnds");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QVariant none;
+    const QStringList heat{"žlutá Vysoké teploty"};
+    QTest::newRow("the ending time for a missing expiry") << QVariant(-60) << none << QVariant(60) << heat;
+    QTest::newRow("the ending time has passed") << QVariant(-60) << none << QVariant(0) << QStringList{};
+    QTest::newRow("the expiry wins over the ending time")
+        << QVariant(-60) << QVariant(0) << QVariant(60) << QStringList{};
+    QTest::newRow("no end at all: until a later document") << QVariant(-60) << none << none << heat;
+    QTest::newRow("no onset: in force") << none << QVariant(60) << none << heat;
+    QTest::newRow("expires before it begins") << QVariant(120) << QVariant(60) << none << QStringList{};
+}
+
+void tst_PlaceWarnings::theBlocksEndDecides()
+{
+    QFETCH(QVariant, onset);
+    QFETCH(QVariant, expires);
+    QFETCH(QVariant, eventEnds);
+    QFETCH(QStringList, warnings);
     const QDateTime base = wholeSecondNow();
+    const auto at = [&](const QVariant &minutes) {
+        return minutes.isValid() ? std::optional(momentOf(base.addSecs(minutes.toInt() * 60))) : std::nullopt;
+    };
     WarningInfo heat;
     heat.language = "cs";
     heat.event = "Vysoké teploty";
     heat.severity = "Moderate";
     heat.orpCodes = {"6203"};
-    heat.eventEnds = momentOf(base.addSecs(3600));
+    heat.onset = at(onset);
+    heat.expires = at(expires);
+    heat.eventEnds = at(eventEnds);
     const WarningsDocument document{"1", "chmi@chmi.cz", std::nullopt, "Actual", "Update", "", {heat}};
-    const auto warnings = warningsForOrp(document, "6203", momentOf(base)).warnings;
-    QCOMPARE(shown(warnings), QStringList{"žlutá Vysoké teploty"});
-    QVERIFY(warnings[0].expires == heat.eventEnds);
-    QVERIFY(warningsForOrp(document, "6203", momentOf(base.addSecs(3600))).warnings.empty());
+    QCOMPARE(shown(warningsForOrp(document, "6203", momentOf(base)).warnings), warnings);
 }
 
 void tst_PlaceWarnings::theLevelComesFromAwarenessElseSeverity_data()
