@@ -225,21 +225,11 @@ void XMLCALL onText(void *userData, const XML_Char *characters, int length)
 
 // A document type may declare entities, internal (which can multiply a few
 // bytes into gigabytes) or external (which would read files or addresses);
-// the warnings never have one.
+// the warnings never have one. Without it, an entity is no XML, and expat
+// fetches no external one anyway.
 void XMLCALL onDoctype(void *userData, const XML_Char *, const XML_Char *, const XML_Char *, int)
 {
     readerOf(userData).stop("obsahuje deklaraci typu dokumentu (DOCTYPE), jakou výstrahy nemají.");
-}
-
-void XMLCALL onEntity(void *userData, const XML_Char *, int, const XML_Char *, int, const XML_Char *, const XML_Char *,
-                      const XML_Char *, const XML_Char *)
-{
-    readerOf(userData).stop("deklaruje entity, jaké výstrahy nemají.");
-}
-
-int XMLCALL onExternalEntity(XML_Parser, const XML_Char *, const XML_Char *, const XML_Char *, const XML_Char *)
-{
-    return XML_STATUS_ERROR;
 }
 
 // The first byte that begins no valid UTF-8 sequence, or npos.
@@ -328,8 +318,6 @@ WarningsReading readWarningsDocument(std::string_view bytes)
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
-    XML_SetEntityDeclHandler(parser, onEntity);
-    XML_SetExternalEntityRefHandler(parser, onExternalEntity);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
     const XML_Status status = XML_Parse(parser, bytes.data(), int(bytes.size()), XML_TRUE);
@@ -354,10 +342,10 @@ WarningsReading readWarningsFile(const std::string &path)
     case FileProblem::NotRegular:
         return refused("není to obyčejný soubor.");
     case FileProblem::Unreadable:
-        return refused("nelze ho číst.");
+        return refused("systém ho nedovolil číst.");
     }
     if (bytes.empty() && !paths::exists(path))
-        return refused("soubor „" + path + "“ chybí.");
+        return refused("„" + path + "“ neexistuje.");
     return readWarningsDocument(bytes);
 }
 

@@ -18,7 +18,7 @@ struct WarningsReading
 };
 
 // Reads the warnings document. Refused, with nothing parsed, when it is larger
-// than limits::kWarningsDocumentBytes or is no valid UTF-8; refused when it
+// than limits::kWarningsDocumentBytes; refused when it is no valid UTF-8,
 // declares a document type (and with it entities, internal or external), nests
 // elements deeper than limits::kWarningsDocumentDepth, is no well-formed XML,
 // is no CAP 1.2 alert, or is an exercise, a test or another message that is

@@ -26,11 +26,10 @@ bool isPlaceholder(const WarningInfo &info)
     return std::find(info.responseTypes.begin(), info.responseTypes.end(), "None") != info.responseTypes.end();
 }
 
-// "Výhled jevů": the SIVS code OUTLOOK; a block that asks for no response and
-// knows no severity is one too.
+// "Výhled jevů": a preliminary notice, of the SIVS code OUTLOOK.
 bool isOutlook(const WarningInfo &info)
 {
-    return info.eventCode == "OUTLOOK" || (info.responseTypes.empty() && info.severity == "Unknown");
+    return info.eventCode == "OUTLOOK";
 }
 
 std::string phenomenonOf(const WarningInfo &info)

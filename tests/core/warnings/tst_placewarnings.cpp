@@ -43,6 +43,8 @@ private slots:
     void aCancellingMessageLeavesNothing();
     void theBlocksEndDecides_data();
     void theBlocksEndDecides();
+    void aWarningKeepsItsPhenomenonAcrossLevels_data();
+    void aWarningKeepsItsPhenomenonAcrossLevels();
     void theLevelComesFromAwarenessElseSeverity_data();
     void theLevelComesFromAwarenessElseSeverity();
 };
@@ -165,6 +167,45 @@ void tst_PlaceWarnings::theBlocksEndDecides()
     heat.eventEnds = at(eventEnds);
     const WarningsDocument document{"1", "chmi@chmi.cz", std::nullopt, "Actual", "Update", "", {heat}};
     QCOMPARE(shown(warningsForOrp(document, "6203", momentOf(base)).warnings), warnings);
+}
+
+// What tells a restated or risen warning from a new one.
+void tst_PlaceWarnings::aWarningKeepsItsPhenomenonAcrossLevels_data()
+{
+    QTest::addColumn<QString>("eventCode");
+    QTest::addColumn<QString>("awarenessType");
+    QTest::addColumn<QString>("phenomenon");
+
+    QTest::newRow("the SIVS group") << "IX.2"
+                                    << "3; Thunderstorm"
+                                    << "IX";
+    QTest::newRow("no SIVS code: the awareness type") << ""
+                                                      << "3; Thunderstorm"
+                                                      << "3";
+    QTest::newRow("a code without a group: the awareness type") << "IX"
+                                                                << "3; Thunderstorm"
+                                                                << "3";
+    QTest::newRow("neither: the event") << ""
+                                        << ""
+                                        << "Silné bouřky";
+}
+
+void tst_PlaceWarnings::aWarningKeepsItsPhenomenonAcrossLevels()
+{
+    QFETCH(QString, eventCode);
+    QFETCH(QString, awarenessType);
+    QFETCH(QString, phenomenon);
+    WarningInfo storms;
+    storms.language = "cs-CZ";
+    storms.event = "Silné bouřky";
+    storms.severity = "Moderate";
+    storms.orpCodes = {"6203"};
+    storms.eventCode = eventCode.toStdString();
+    storms.awarenessType = awarenessType.toStdString();
+    const WarningsDocument document{"1", "chmi@chmi.cz", std::nullopt, "Actual", "Update", "", {storms}};
+    const auto warnings = warningsForOrp(document, "6203", momentOf(wholeSecondNow())).warnings;
+    QCOMPARE(warnings.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(warnings[0].phenomenon), phenomenon);
 }
 
 void tst_PlaceWarnings::theLevelComesFromAwarenessElseSeverity_data()

@@ -201,7 +201,7 @@ void tst_WarningsDocument::refusesAFileTooLargeWithoutReadingIt()
     QCOMPARE(readWarningsFile(file.fileName().toStdString()).document->infos.size(), std::size_t(21));
     const QString missing = folder.filePath(QStringLiteral("chybi.xml"));
     QCOMPARE(QString::fromStdString(readWarningsFile(missing.toStdString()).problem),
-             QStringLiteral("Soubor výstrah nelze přečíst: soubor „%1“ chybí.").arg(missing));
+             QStringLiteral("Soubor výstrah nelze přečíst: „%1“ neexistuje.").arg(missing));
 }
 
 QTEST_APPLESS_MAIN(tst_WarningsDocument)
