@@ -316,6 +316,25 @@ weather_row() {
     esac
     echo "| $what | $bytes | $median µs | $p99 µs |"
 }
+echo "official warnings: the document read and a place's ORP found, beside curl fetching the document"
+# The document in the national service's shape, about 1 MB, served from 127.0.0.1.
+warnings_dir=$work/warnings
+warnings_file=$warnings_dir/XOCZ50_OKPR.xml
+orp_table=$root/data/orp/hranice-orp.txt
+mkdir -p "$warnings_dir"
+"$bin/warnings-bench" document "$warnings_file" "$orp_table"
+warnings_port=8653
+(cd "$warnings_dir" && exec python3 -m http.server "$warnings_port" --bind 127.0.0.1 >/dev/null 2>&1) &
+pids+=($!)
+warnings_url=http://127.0.0.1:$warnings_port/XOCZ50_OKPR.xml
+until curl -sf -o /dev/null "$warnings_url"; do sleep 0.1; done
+warnings=$("$bin/warnings-bench" measure "$warnings_file" "$orp_table")
+read -r warnings_process curl_warnings ratio_warnings_process <<<"$(in_turn "$bin/warnings-bench parse $warnings_file" "curl -s -o $work/curl-warnings.xml $warnings_url")"
+# "KIND SIZE MEDIAN P99" of the bench's line for KIND; field 2, 3 or 4.
+warnings_value() { grep "^$1 " <<<"$warnings" | cut -d' ' -f"$2"; }
+warnings_parse_ms=$(python3 -c "print('%.1f' % ($(warnings_value parse 3) / 1000))")
+warnings_parse_p99_ms=$(python3 -c "print('%.1f' % ($(warnings_value parse 4) / 1000))")
+
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 out=$root/docs/performance.md
 {
@@ -374,5 +393,20 @@ out=$root/docs/performance.md
     echo "|---|---|---|---|"
     while read -r kind bytes median p99; do weather_row "$kind" "$bytes" "$median" "$p99"; done <<<"$weather"
     cat "$root/bench/weather-analysis.md"
+    echo
+    echo "## Official warnings"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`bench/warnings_bench.cpp\` on a document in the national service's"
+    echo "shape, $(warnings_value parse 2) bytes (every phenomenon in Czech and English over all 206 ORPs), which \`curl\` fetches from"
+    echo "\`python3 -m http.server\` on 127.0.0.1. Goal: reading the document takes at most a fifth of fetching it."
+    echo
+    echo "| What | Measured | Goal |"
+    echo "|---|---|---|"
+    echo "| the document read, in the program (median of 300) | ${warnings_parse_ms} ms (99th percentile ${warnings_parse_p99_ms} ms) vs \`curl -o\` ${curl_warnings} ms, ratio $(ratio "$warnings_parse_ms" "$curl_warnings") | ratio ≤ 0.2 |"
+    echo "| the same in a process of its own, run in turn with \`curl -o\` | ${warnings_process} ms vs ${curl_warnings} ms, ratio ${ratio_warnings_process} | — |"
+    echo "| a place's warnings taken from the read document | $(warnings_value place 3) µs | — |"
+    echo "| the ORP table read ($(warnings_value table 2) bytes) | $(warnings_value table 3) µs | — |"
+    echo "| the ORP of a place, among $(warnings_value lookup 2) | $(warnings_value lookup 3) µs | — |"
+    cat "$root/bench/warnings-analysis.md"
 } >"$out"
 cat "$out"

@@ -46,4 +46,14 @@ constexpr std::int64_t kPlaceSearchAnswerBytes = 4 << 20;
 // How long the forecast page waits for the forecast service.
 constexpr int kForecastPageWaitMs = 30000;
 
+// The national service's warnings: one document of about 1 MB for the whole
+// country, whose elements lie five deep. Anything larger or deeper is refused
+// before it can cost memory or stack.
+constexpr std::int64_t kWarningsDocumentBytes = 8 << 20;
+constexpr int kWarningsDocumentDepth = 32;
+// Warnings read longer ago than this (or never) cannot be vouched for.
+constexpr int kWarningsVerifiedMinutes = 30;
+// The table of ORP boundaries that ships is some 100 KB.
+constexpr std::int64_t kOrpTableBytes = 4 << 20;
+
 } // namespace core::limits

@@ -14,7 +14,8 @@ what=${1:-all}
 # Building and running the programs.
 packages=(cmake make g++ pkg-config fonts-dejavu-core fonts-dejavu-extra
           qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite qt6-translations-l10n libxcb1-dev libcurl4-openssl-dev
-          libsystemd-dev libidn2-dev zlib1g-dev ca-certificates librsvg2-bin xclip dbus xvfb libsimdjson-dev tzdata)
+          libsystemd-dev libidn2-dev zlib1g-dev ca-certificates librsvg2-bin xclip dbus xvfb libsimdjson-dev tzdata
+          libexpat1-dev)
 # Tests, benchmarks, the package and its checks.
 if [ "$what" != demo ]; then
     packages+=(libsm-dev x11-utils xdotool dbus-x11 tinyproxy trayer qt6ct openbox weston qt6-wayland
