@@ -122,7 +122,7 @@ void tst_StationsInWindow::stationAddedJoinsTheListAndTheChoiceStays()
 
     auto *stations = control<QComboBox>(m_window.get(), "stationCombo");
     QCOMPARE(stations->count(), 3);
-    QCOMPARE(stations->itemText(2), QStringLiteral("Vsetín"));
+    QCOMPARE(stations->itemText(2), QStringLiteral("Vsetín (okres Vsetín)"));
     QCOMPARE(stations->currentIndex(), 1);
 }
 
