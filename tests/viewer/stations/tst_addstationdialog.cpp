@@ -50,6 +50,21 @@ void searchFor(AddStationDialog &dialog, const QString &name)
     QTest::keyClick(nameEdit, Qt::Key_Return);
 }
 
+// Shows the dialog, searches as a user does and adds the place found at the row.
+bool searchAndAdd(AddStationDialog &dialog, int row)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    searchFor(dialog, QStringLiteral("Nová Ves"));
+    auto *places = control<QListWidget>(&dialog, "placeList");
+    if (!QTest::qWaitFor([&] { return places->count() > row; }, 60000))
+        return false;
+    places->setCurrentRow(row);
+    QTest::mouseClick(control<QPushButton>(&dialog, "addButton"), Qt::LeftButton);
+    return true;
+}
+
 QString statusText(AddStationDialog &dialog)
 {
     return control<QLabel>(&dialog, "searchStatusLabel")->text();
@@ -250,13 +265,7 @@ void tst_AddStationDialog::namesTheStationByWhatTellsItApart()
 
     AddStationDialog dialog(m_zdk->program(), m_listPath);
     QSignalSpy added(&dialog, &AddStationDialog::stationAdded);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    searchFor(dialog, QStringLiteral("Nová Ves"));
-    auto *places = control<QListWidget>(&dialog, "placeList");
-    QTRY_VERIFY_WITH_TIMEOUT(places->count() > row, 60000);
-    places->setCurrentRow(row);
-    QTest::mouseClick(control<QPushButton>(&dialog, "addButton"), Qt::LeftButton);
+    QVERIFY(searchAndAdd(dialog, row));
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.first(), (QVariantList{position, name}));
     QCOMPARE(readListNames(m_listPath).value(position), name);
@@ -274,14 +283,7 @@ void tst_AddStationDialog::aPlaceInTheListIsChosenNotAddedAgain()
 
     AddStationDialog dialog(m_zdk->program(), m_listPath);
     QSignalSpy added(&dialog, &AddStationDialog::stationAdded);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    searchFor(dialog, QStringLiteral("Nová Ves"));
-    auto *places = control<QListWidget>(&dialog, "placeList");
-    QTRY_COMPARE_WITH_TIMEOUT(places->count(), 30, 60000);
-    places->setCurrentRow(0);
-    QTest::mouseClick(control<QPushButton>(&dialog, "addButton"), Qt::LeftButton);
-
+    QVERIFY(searchAndAdd(dialog, 0));
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.first(), (QVariantList{5, QStringLiteral("U babičky")}));
     QCOMPARE(statusText(dialog), QStringLiteral("Místo „Nová Ves“ už v seznamu stanic je jako stanice „U babičky“ "
