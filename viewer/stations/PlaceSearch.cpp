@@ -124,9 +124,11 @@ void PlaceSearch::onProcessError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     const QFileInfo program(m_downloader);
+    // The system's reason is in English: it goes to stderr.
+    qWarning("%s: %s", qPrintable(m_downloader), qPrintable(m_process->errorString()));
     fail(program.exists()
-             ? QStringLiteral("Program pro stahování %1 nelze spustit (%2), zkontrolujte cestu k ZDK v Nastavení.")
-                   .arg(quoted(m_downloader), m_process->errorString())
+             ? QStringLiteral("Program pro stahování %1 nelze spustit, zkontrolujte cestu k ZDK v Nastavení.")
+                   .arg(quoted(m_downloader))
              : QStringLiteral("Program pro stahování %1 nebyl nalezen, zkontrolujte cestu k ZDK v Nastavení.")
                    .arg(quoted(m_downloader)));
 }

@@ -190,13 +190,17 @@ void tst_PlaceSearch::saysWhyNothingCame()
 void tst_PlaceSearch::saysWhyTheDownloaderFailed_data()
 {
     QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<bool>("executable");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no connection") << 9 << "failed: Místa nelze hledat, protože počítač není připojen k internetu.";
+    QTest::newRow("no connection") << 9 << true
+                                   << "failed: Místa nelze hledat, protože počítač není připojen k internetu.";
     QTest::newRow("settings it cannot use")
-        << 6 << "failed: Místa nelze hledat, protože nastavení programu pro stahování (zdk.ini) nelze použít.";
+        << 6 << true << "failed: Místa nelze hledat, protože nastavení programu pro stahování (zdk.ini) nelze použít.";
     QTest::newRow("a status of no known cause")
-        << 8 << "failed: Místo se nepodařilo vyhledat, program pro stahování skončil se stavem 8.";
+        << 8 << true << "failed: Místo se nepodařilo vyhledat, program pro stahování skončil se stavem 8.";
+    QTest::newRow("a file that cannot be run")
+        << 0 << false << "failed: Program pro stahování „%1“ nelze spustit, zkontrolujte cestu k ZDK v Nastavení.";
 }
 
 // Ends as the downloader does for these causes, with its lines on stderr:
@@ -204,6 +208,7 @@ void tst_PlaceSearch::saysWhyTheDownloaderFailed_data()
 void tst_PlaceSearch::saysWhyTheDownloaderFailed()
 {
     QFETCH(int, exitStatus);
+    QFETCH(bool, executable);
     QFETCH(QString, message);
 
     QTemporaryDir folder;
@@ -217,10 +222,11 @@ void tst_PlaceSearch::saysWhyTheDownloaderFailed()
                      .arg(exitStatus)
                      .toUtf8());
     script.close();
-    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    if (executable)
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
 
     PlaceSearch failing;
-    QCOMPARE(search(QStringLiteral("Vsetín"), failing, downloader), message);
+    QCOMPARE(search(QStringLiteral("Vsetín"), failing, downloader), message.replace(QStringLiteral("%1"), downloader));
 }
 
 void tst_PlaceSearch::aSearchThatTakesTooLongIsEnded()
