@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -107,7 +108,7 @@ bool isSamePlace(const StationPlace &one, const StationPlace &other)
 {
     constexpr double kEarthRadiusMetres = 6371000;
     constexpr double kSamePlaceMetres = 100;
-    constexpr double kRadiansPerDegree = M_PI / 180;
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180;
     // Haversine: exact enough at any distance, and across the 180th meridian.
     const double north = (other.latitude - one.latitude) * kRadiansPerDegree;
     const double east = (other.longitude - one.longitude) * kRadiansPerDegree;
