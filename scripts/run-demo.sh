@@ -18,9 +18,11 @@ cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/z
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"
-# The shipped lists start with real sources; the demo shows the demo
-# station (the list's 19th entry) and its forecast page (the second).
-[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=18\nPocWebCam=1\n' >"$folder/ovzdusak2.ini"
+# The shipped lists name only what works for anyone; the demo has lists of
+# its own: the demo station's records, and the program's pages before the
+# station's. It starts on the station's forecast page (the third).
+cp -f "$root/tools/demo-station/lists/tpl.ini" "$root/tools/demo-station/lists/pwc.ini" "$folder/Data/"
+[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=0\nPocWebCam=2\n' >"$folder/ovzdusak2.ini"
 
 "$bin/demo-station" &
 station=$!

@@ -38,6 +38,7 @@ std::vector<Place> readGeocodingJson(std::string_view text)
         place.countryCode = printableText(json::text(field("country_code")).value_or(""), kLongestName);
         place.country = printableText(json::text(field("country")).value_or(""), kLongestName);
         place.region = printableText(json::text(field("admin1")).value_or(""), kLongestName);
+        place.district = printableText(json::text(field("admin2")).value_or(""), kLongestName);
         places.push_back(place);
     }
     return places;

@@ -6,7 +6,7 @@
 
 // The open forecast API's place search (JSON): `results`, each with name,
 // latitude, longitude and, where known, country_code, country (its name in
-// the language asked) and admin1 (the region).
+// the language asked), admin1 (the region) and admin2 (the district).
 // A search that found nothing has no `results` at all.
 namespace core::weather {
 
@@ -18,6 +18,7 @@ struct Place
     std::string countryCode; // "CZ"
     std::string country; // "Česko"
     std::string region; // "Zlínský kraj"
+    std::string district; // "Okres Vsetín"
 };
 
 // The places in the order given, at most 100; a result without a name or

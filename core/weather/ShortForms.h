@@ -29,7 +29,7 @@ struct AddressTemplates
     std::string tenMinutes = "https://opendata.chmi.cz/meteorology/climate/now/data/10m-{station}-{date}.json";
     std::string stationList = "https://opendata.chmi.cz/meteorology/climate/now/metadata/meta1-{date}.json";
     std::string placeSearch =
-        "https://geocoding-api.open-meteo.com/v1/search?name={name}&count=10&language=cs&format=json";
+        "https://geocoding-api.open-meteo.com/v1/search?name={name}&count=30&language=cs&format=json";
     // The national service's warnings in force, one document for the country.
     std::string warnings = "https://vystrahy-cr.chmi.cz/data/XOCZ50_OKPR.xml";
     // One picture of the national service's radar composite; {time} is its UTC moment, YYYYMMDD.HHMM.

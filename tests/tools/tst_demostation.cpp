@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kDataFolder = QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../../data/Data"));
-// The port the shipped lists name; the tests' server has a port of its own.
-const QString kShippedOrigin = QStringLiteral("http://127.0.0.1:8642/");
+const QString kDataFolder = QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../../tools/demo-station/lists"));
+// The port the demo's lists name; the tests' server has a port of its own.
+const QString kDemoOrigin = QStringLiteral("http://127.0.0.1:8642/");
 
 struct Answer
 {
@@ -133,10 +133,10 @@ private slots:
 
 private:
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-    // The shipped lists' addresses moved to this server.
+    // The demo lists' addresses moved to this server.
     QString local(const QString &address) const
     {
-        return QString(address).replace(kShippedOrigin, url(QStringLiteral("/")));
+        return QString(address).replace(kDemoOrigin, url(QStringLiteral("/")));
     }
     Answer request(const QByteArray &method, const QString &address, const QByteArray &body = {});
     Answer get(const QString &address) { return request("GET", address); }
@@ -502,24 +502,14 @@ void tst_DemoStation::thermometerListNamesServedStations()
     const QList<ListEntry> entries = readList(QStringLiteral("tpl.ini"), &readable);
     QVERIFY(readable);
 
-    // The real sources come first, as short forms; the demo station's records last.
-    int served = 0;
+    QVERIFY(entries.size() >= 3);
     for (const ListEntry &entry : entries) {
-        if (!entry.parameters.startsWith(kShippedOrigin)) {
-            QVERIFY2(served == 0, qPrintable(entry.parameters));
-            QVERIFY2(entry.parameters.startsWith(QStringLiteral("metar:"))
-                         || entry.parameters.startsWith(QStringLiteral("poloha:")),
-                     qPrintable(entry.parameters));
-            continue;
-        }
-        ++served;
-        QVERIFY2(entry.parameters.startsWith(kShippedOrigin + QStringLiteral("zaznam/")), qPrintable(entry.parameters));
+        QVERIFY2(entry.parameters.startsWith(kDemoOrigin + QStringLiteral("zaznam/")), qPrintable(entry.parameters));
         const Answer answer = get(local(entry.parameters));
         QCOMPARE(answer.status, 200);
         // The list shows the name the station itself sends.
         QCOMPARE(QString::fromUtf8(answer.body).section(u'|', 0, 0), entry.name);
     }
-    QVERIFY(served >= 3);
 }
 
 void tst_DemoStation::pageListNamesServedPages()
@@ -530,11 +520,15 @@ void tst_DemoStation::pageListNamesServedPages()
     QVERIFY(entries.size() >= 2);
 
     int webcams = 0;
+    bool stationPages = false;
     for (const ListEntry &entry : entries) {
-        // The program's own pages are drawn by the program, not served.
-        if (entry.parameters.startsWith(QStringLiteral("ovzdusak2:")))
+        // The program's own pages come first, drawn by the program, not served.
+        if (entry.parameters.startsWith(QStringLiteral("ovzdusak2:"))) {
+            QVERIFY2(!stationPages, qPrintable(entry.parameters));
             continue;
-        QVERIFY2(entry.parameters.startsWith(kShippedOrigin), qPrintable(entry.parameters));
+        }
+        stationPages = true;
+        QVERIFY2(entry.parameters.startsWith(kDemoOrigin), qPrintable(entry.parameters));
         const Answer answer = get(local(entry.parameters));
         QCOMPARE(answer.status, 200);
         if (entry.type.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "viewer/window/Fonts.h"
 #include "viewer/window/TextFit.h"
 
+#include "core/weather/Attribution.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
 
@@ -48,18 +49,18 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("O programu..."));
     setFont(sansFont(11));
     setColour(this, QPalette::Window, palette().color(QPalette::Button));
-    setFixedSize(296, 250);
+    setFixedSize(296, 276);
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setGeometry(110, 212, 75, 25);
+    m_okButton->setGeometry(110, 238, 75, 25);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // An etched border: a lowered outer bevel around a raised inner one.
     m_linksPanel = new QFrame(this);
     m_linksPanel->setObjectName(QStringLiteral("linksPanel"));
-    m_linksPanel->setGeometry(8, 8, 281, 193);
+    m_linksPanel->setGeometry(8, 8, 281, 219);
     m_linksPanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_linksPanel->setLineWidth(1);
     m_linksPanel->setAutoFillBackground(true);
@@ -80,10 +81,11 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
         title->adjustSize();
     }
 
-    m_forecastSourceFrame = new QFrame(m_linksPanel);
-    m_forecastSourceFrame->setObjectName(QStringLiteral("forecastSourceFrame"));
-    m_forecastSourceFrame->setGeometry(8, 165, 265, 25);
-    m_forecastSourceFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    // The sources of the weather, one a line, each with its licence.
+    m_dataSourcesFrame = new QFrame(m_linksPanel);
+    m_dataSourcesFrame->setObjectName(QStringLiteral("dataSourcesFrame"));
+    m_dataSourcesFrame->setGeometry(8, 165, 265, 51);
+    m_dataSourcesFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
     m_portalLogo = label(m_linksPanel, "portalLogo", QString(), 12, 102);
     m_portalLogo->resize(kPortalPictureSize);
@@ -99,49 +101,37 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     m_mailLink = label(m_linksPanel, "mailLink", QUrl(kAuthorMail).path(), 206, 136, kLinkBlue);
     for (QLabel *link : {m_personalSiteLink, m_portalLink, m_mailLink})
         fitText(link, link->text(), m_linksPanel->contentsRect().right() + 1);
-    m_forecastSourceLabel = label(m_linksPanel, "forecastSourceLabel",
-                                  QStringLiteral("Text předpovědi je generován ze skriptu"), 16, 172, Qt::black);
-    m_forecastProviderLink =
-        label(m_linksPanel, "forecastProviderLink", QStringLiteral("Prognosty"), 212, 172, kLinkBlue);
-    m_forecastProviderLink->setAutoFillBackground(true);
-    fitText(m_forecastSourceLabel, m_forecastSourceLabel->text(), m_forecastProviderLink->x() - 3);
+    m_dataSourcesLabel = label(m_linksPanel, "dataSourcesLabel", QStringLiteral("Zdroje dat:"), 16, 170, Qt::black);
+    const int sourcesLeft = 78;
+    m_metarSourceLink = label(m_linksPanel, "metarSourceLink", QStringLiteral("NOAA (METAR), volné dílo"),
+                              sourcesLeft, 170, kLinkBlue);
+    m_forecastSourceLink = label(m_linksPanel, "forecastSourceLink", QStringLiteral("Open-Meteo.com, CC BY 4.0"),
+                                 sourcesLeft, 184, kLinkBlue);
+    m_nationalServiceSourceLink = label(m_linksPanel, "nationalServiceSourceLink",
+                                        QStringLiteral("ČHMÚ, CC BY 4.0"), sourcesLeft, 198, kLinkBlue);
+    fitText(m_dataSourcesLabel, m_dataSourcesLabel->text(), sourcesLeft - 3);
+    for (QLabel *link : {m_metarSourceLink, m_forecastSourceLink, m_nationalServiceSourceLink})
+        fitText(link, link->text(), m_dataSourcesFrame->geometry().right() - 3);
 
-    for (QLabel *link : {m_programBanner, m_personalSiteLink, m_portalLink, m_portalLogo, m_mailLink,
-                         m_forecastProviderLink, m_dedicationLink}) {
+    const auto sourceSite = [](core::weather::BodyKind kind) {
+        return QUrl(QString::fromStdString(core::weather::attributionFor(kind, {}).linkAddress));
+    };
+    m_linkTargets = {
+        {m_programBanner, QUrl(personalAddress(kProgramPagePath))},
+        {m_personalSiteLink, QUrl(personalAddress(kRootPath))},
+        {m_portalLink, QUrl(siteAddress(kPortalSite, kRootPath))},
+        {m_portalLogo, QUrl(siteAddress(kPortalSite, kRootPath))},
+        {m_mailLink, QUrl(kAuthorMail)},
+        {m_dedicationLink, QUrl(siteAddress(kDedicationSite, kRootPath))},
+        {m_metarSourceLink, sourceSite(core::weather::BodyKind::MetarFile)},
+        {m_forecastSourceLink, sourceSite(core::weather::BodyKind::ForecastJson)},
+        {m_nationalServiceSourceLink, sourceSite(core::weather::BodyKind::TenMinuteJson)},
+    };
+    for (const auto &[link, target] : m_linkTargets) {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
     drawPictures();
-}
-
-void AboutDialog::openProgramPage()
-{
-    platform::shellOpen(QUrl(personalAddress(kProgramPagePath)));
-}
-
-void AboutDialog::openPersonalSite()
-{
-    platform::shellOpen(QUrl(personalAddress(kRootPath)));
-}
-
-void AboutDialog::openPortal()
-{
-    platform::shellOpen(QUrl(siteAddress(kPortalSite, kRootPath)));
-}
-
-void AboutDialog::writeToAuthor()
-{
-    platform::shellOpen(QUrl(kAuthorMail));
-}
-
-void AboutDialog::openForecastProvider()
-{
-    platform::shellOpen(QUrl(siteAddress(kForecastSite, kRootPath)));
-}
-
-void AboutDialog::openDedicationSite()
-{
-    platform::shellOpen(QUrl(siteAddress(kDedicationSite, kRootPath)));
 }
 
 // A click is a release of the left button over the control it was pressed on.
@@ -154,18 +144,9 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() != Qt::LeftButton || !control || !control->rect().contains(mouse->position().toPoint()))
         return QDialog::eventFilter(watched, event);
 
-    const std::pair<QWidget *, void (AboutDialog::*)()> handlers[] = {
-        {m_programBanner, &AboutDialog::openProgramPage},
-        {m_personalSiteLink, &AboutDialog::openPersonalSite},
-        {m_portalLink, &AboutDialog::openPortal},
-        {m_portalLogo, &AboutDialog::openPortal},
-        {m_mailLink, &AboutDialog::writeToAuthor},
-        {m_forecastProviderLink, &AboutDialog::openForecastProvider},
-        {m_dedicationLink, &AboutDialog::openDedicationSite},
-    };
-    for (const auto &[widget, handler] : handlers) {
-        if (widget == control) {
-            platform::runGuarded([this, click = handler] { (this->*click)(); });
+    for (const auto &[link, target] : m_linkTargets) {
+        if (link == control) {
+            platform::runGuarded([&target] { platform::shellOpen(target); });
             return true;
         }
     }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QUrl>
+#include <utility>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box: the program's banner, the author's links and the
-// forecast's source. Shown modally with exec(); it keeps nothing between showings.
+// The About box: the program's banner, the author's links and the sources of
+// the weather with their licences. Shown modally with exec(); it keeps
+// nothing between showings.
 class AboutDialog : public QDialog
 {
     Q_OBJECT
@@ -22,19 +26,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Each link opens its address in the desktop's browser or mail program.
-    void openProgramPage();
-    void openPersonalSite();
-    void openPortal();
-    void writeToAuthor();
-    void openForecastProvider();
-    void openDedicationSite();
     void drawPictures();
 
     QPushButton *m_okButton;
     QFrame *m_linksPanel;
     QLabel *m_programBanner, *m_personalSiteLink, *m_portalLink, *m_portalLogo, *m_mailLink;
-    QLabel *m_freewareShadow, *m_freewareTitle;
-    QFrame *m_forecastSourceFrame;
-    QLabel *m_forecastSourceLabel, *m_forecastProviderLink, *m_dedicationLink;
+    QLabel *m_freewareShadow, *m_freewareTitle, *m_dedicationLink;
+    QFrame *m_dataSourcesFrame;
+    QLabel *m_dataSourcesLabel, *m_metarSourceLink, *m_forecastSourceLink, *m_nationalServiceSourceLink;
+    // Each link opens its address in the desktop's browser or mail program.
+    QList<std::pair<QWidget *, QUrl>> m_linkTargets;
 };

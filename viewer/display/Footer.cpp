@@ -1,6 +1,5 @@
 #include "viewer/display/Footer.h"
 
-#include "viewer/program/Endpoints.h"
 #include "viewer/reading/WeatherRecord.h"
 #include "viewer/window/Fonts.h"
 #include "viewer/window/NamedControls.h"
@@ -29,8 +28,7 @@ Footer::Footer(QWidget *client) : QObject(client)
 
     m_forecastLabel = named(new QLabel(client), "forecastLabel");
     m_forecastLabel->setTextFormat(Qt::PlainText);
-    m_forecast = QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru %1 nepodařilo získat.")
-                     .arg(kForecastProviderHost);
+    m_forecast = QStringLiteral("Předpověď na zítřek přijde se záznamem stanice.");
     m_forecastLabel->setText(m_forecast);
     m_forecastLabel->setAlignment(Qt::AlignCenter);
     m_forecastLabel->setWordWrap(true);
@@ -95,7 +93,7 @@ bool Footer::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_forecastLabel && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_forecastLabel->rect().contains(mouse->position().toPoint()))
-            platform::runGuarded([this] { openForecastProvider(); });
+            platform::runGuarded([this] { emit forecastPageRequested(); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -110,9 +108,4 @@ void Footer::onStatusBarPressed(int x)
 {
     if (x > m_statusBar->lastPanelLeft() && isWebAddress(m_linkAddress))
         platform::shellOpen(QUrl(m_linkAddress));
-}
-
-void Footer::openForecastProvider()
-{
-    platform::shellOpen(QUrl(kForecastProviderAddress));
 }

@@ -12,7 +12,8 @@ class StatusBar;
 
 // The bottom of the window: the status bar (the clock, when the last record
 // came, and the record's link, which a click on it opens) and above it the
-// next day's forecast sentence, which a click takes to its provider's site.
+// next day's forecast sentence, which a click takes to the program's page of
+// the next days.
 // The window gives it the clock at each tick of the update cycle and the rest
 // from each record, and lays it out.
 class Footer : public QObject
@@ -34,13 +35,16 @@ public:
     // The bar and two lines of the sentence.
     static int minimumHeight();
 
+Q_SIGNALS:
+    // A click on the forecast sentence.
+    void forecastPageRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onStatusBarHover(int x);
     void onStatusBarPressed(int x);
-    void openForecastProvider();
 
     platform::StatusBar *m_statusBar;
     QLabel *m_forecastLabel;

@@ -4,6 +4,7 @@
 #include "core/weather/RecordBuilder.h"
 #include "core/weather/Wording.h"
 #include "core/Limits.h"
+#include "platform/web/ProgramPages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -306,6 +307,11 @@ QString withoutPlace(const QString &station)
 }
 
 } // namespace
+
+QString forecastPageAddress()
+{
+    return QLatin1String(platform::kProgramPageScheme) + u':' + QLatin1String(kForecastPageName);
+}
 
 QByteArray forecastPage(const QString &station, const std::optional<StationPlace> &place,
                         const core::weather::AddressTemplates &addresses, const GraphColours &colours)

@@ -11,6 +11,8 @@
 
 // The program page with the next three days' forecast: "ovzdusak2:predpoved".
 inline constexpr char kForecastPageName[] = "predpoved";
+// Its address, as the page view is sent there.
+QString forecastPageAddress();
 
 // The page "Předpověď na 3 dny" for a station: its script asks the forecast
 // API (the address from `addresses`, for three days) and draws each day's

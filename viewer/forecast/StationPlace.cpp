@@ -5,8 +5,10 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -100,6 +102,21 @@ std::optional<StationPlace> placeOfStation(const QString &parameters, const core
     if (const auto place = metarAddressPlace(first, templates.metar))
         return place;
     return metarAddressPlace(first, core::weather::AddressTemplates{}.metar);
+}
+
+bool isSamePlace(const StationPlace &one, const StationPlace &other)
+{
+    constexpr double kEarthRadiusMetres = 6371000;
+    constexpr double kSamePlaceMetres = 100;
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+    // Haversine: exact enough at any distance, and across the 180th meridian.
+    const double north = (other.latitude - one.latitude) * kRadiansPerDegree;
+    const double east = (other.longitude - one.longitude) * kRadiansPerDegree;
+    const double a = std::pow(std::sin(north / 2), 2)
+        + std::cos(one.latitude * kRadiansPerDegree) * std::cos(other.latitude * kRadiansPerDegree)
+            * std::pow(std::sin(east / 2), 2);
+    const double metres = 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0, a)));
+    return metres <= kSamePlaceMetres;
 }
 
 QString degreesText(double degrees)

@@ -23,6 +23,11 @@ struct StationPlace
 // station: a record, a station's own file, a national-service station.
 std::optional<StationPlace> placeOfStation(const QString &parameters, const core::weather::AddressTemplates &templates);
 
+// Two stations within about 100 m of each other stand for one place: a place
+// found by name lies where the search puts the town, and the short forms
+// keep four decimals (about ten metres).
+bool isSamePlace(const StationPlace &one, const StationPlace &other);
+
 // Degrees as the short forms write them: a decimal point, at most four
 // decimals (about ten metres), no trailing zeros: "49.3387", "18", "-0.5".
 QString degreesText(double degrees);

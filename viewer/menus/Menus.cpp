@@ -1,13 +1,12 @@
 #include "viewer/menus/Menus.h"
 
 #include "viewer/about/AboutDialog.h"
-#include "viewer/program/Endpoints.h"
+#include "viewer/forecast/ForecastPage.h"
 #include "viewer/program/PictureSets.h"
 #include "viewer/window/NamedControls.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/ProgramLayout.h"
-#include "platform/Shell.h"
 #include "platform/WindowShortcutsFirst.h"
 
 #include <QMainWindow>
@@ -24,9 +23,18 @@ QAction *item(QMenu *menu, const char *name, const QString &text, const QKeySequ
     return action;
 }
 
-QUrl helpFile(const char *name)
+QString helpPage(const char *name)
 {
-    return QUrl::fromLocalFile(platform::ProgramLayout::current().helpFolder() + u'/' + QLatin1String(name));
+    return QUrl::fromLocalFile(platform::ProgramLayout::current().helpFolder() + u'/' + QLatin1String(name)).toString();
+}
+
+// The author's and the portal's sites are served nowhere the program can
+// reach: their items stay where users know them, greyed, rather than open a
+// page that never answers.
+void showUnavailable(std::initializer_list<QAction *> items)
+{
+    for (QAction *item : items)
+        item->setEnabled(false);
 }
 
 } // namespace
@@ -59,11 +67,10 @@ void Menus::createProgramMenu(QMainWindow *window, QAction *compactModeSwitch, c
     quit->setIcon(pictures.icon(1));
 
     connect(update, &QAction::triggered, this, &Menus::updateRequested);
-    openInPageView(forecast, kForecastPath);
+    openInPageView(forecast, [] { return forecastPageAddress(); });
     connect(graph, &QAction::triggered, this, &Menus::graphRequested);
     connect(exportCsv, &QAction::triggered, this, &Menus::exportRequested);
-    openInPageView(map, kStationMapPath);
-    openInPageView(records, kRecordsPath);
+    showUnavailable({map, records});
     connect(settings, &QAction::triggered, this, &Menus::settingsRequested);
     connect(quit, &QAction::triggered, this, &Menus::quitRequested);
 }
@@ -90,22 +97,16 @@ void Menus::createHelpMenu(QMainWindow *window, const platform::ImageList &pictu
     new platform::WindowShortcutsFirst(window, {about->shortcut()});
     m_aboutDialog = named(new AboutDialog(window), "aboutDialog");
 
-    openWithDesktop(contents, [] { return helpFile("index.html"); });
-    openWithDesktop(index, [] { return helpFile("rejstrik.html"); });
-    openInPageView(manual, kManualPath);
-    openWithDesktop(portal, [] { return QUrl(siteAddress(kPortalSite, kRootPath)); });
-    openWithDesktop(homepage, [] { return QUrl(authorAddress(kHomepagePath)); });
-    openInPageView(thanks, kThanksPath);
-    openInPageView(onlineStations, kOnlineStationsPath);
+    // The help needs no browser: it is read where the program shows its pages.
+    openInPageView(contents, [] { return helpPage("index.html"); });
+    openInPageView(index, [] { return helpPage("rejstrik.html"); });
+    showUnavailable({manual, portal, homepage, thanks, onlineStations});
     connect(about, &QAction::triggered, this, platform::guarded([this] { m_aboutDialog->exec(); }));
 }
 
-void Menus::openInPageView(QAction *item, const char *path)
+// The address is made at each use: the help folder follows the current directory.
+void Menus::openInPageView(QAction *item, std::function<QString()> address)
 {
-    connect(item, &QAction::triggered, this, [this, path] { emit pageRequested(authorAddress(path)); });
-}
-
-void Menus::openWithDesktop(QAction *item, std::function<QUrl()> target)
-{
-    connect(item, &QAction::triggered, this, platform::guarded([target] { platform::shellOpen(target()); }));
+    connect(item, &QAction::triggered, this,
+            platform::guarded([this, address] { emit pageRequested(address()); }));
 }

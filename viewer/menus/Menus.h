@@ -7,17 +7,15 @@
 class AboutDialog;
 class QAction;
 class QMainWindow;
-class QUrl;
 
 namespace platform {
 class ImageList;
 }
 
-// The main menu, "Program" and "Nápověda", and the commands that need no
-// other part: help files and web sites opened by the desktop, and the About
-// box. The other items are passed on to the window, which gives them to the
-// parts that do them (the update cycle, the page view, the history, the
-// settings panel); pages for the page view come with their address.
+// The main menu, "Program" and "Nápověda", and the About box. The items are
+// passed on to the window, which gives them to the parts that do them (the
+// update cycle, the page view, the history, the settings panel); pages for
+// the page view (the forecast page, the help) come with their address.
 class Menus : public QObject
 {
     Q_OBJECT
@@ -36,9 +34,7 @@ Q_SIGNALS:
 private:
     void createProgramMenu(QMainWindow *window, QAction *compactModeSwitch, const platform::ImageList &pictures);
     void createHelpMenu(QMainWindow *window, const platform::ImageList &pictures);
-    // Items that open a page: in the page view, or with the desktop's own program.
-    void openInPageView(QAction *item, const char *path);
-    void openWithDesktop(QAction *item, std::function<QUrl()> target);
+    void openInPageView(QAction *item, std::function<QString()> address);
 
     AboutDialog *m_aboutDialog;
 };

@@ -26,17 +26,26 @@ QString pageListPath()
     return dataFile("pwc.ini");
 }
 
-// The file is read once for all names: a list may have thousands of entries.
-QStringList readListNames(const QString &path)
+// The file is read once for all entries: a list may have thousands.
+QList<ListEntry> readListEntries(const QString &path)
 {
     const platform::ProfileSection list = platform::ProfileFile(path).readSection(kSection);
-    QStringList names;
+    QList<ListEntry> entries;
     for (int n = 1;; ++n) {
-        const QString name = list.readString(QString::number(n) + u'N', QString());
+        const QString number = QString::number(n);
+        const QString name = list.readString(number + u'N', QString());
         if (name.isEmpty())
-            return names;
-        names.append(name);
+            return entries;
+        entries.append({name, list.readString(number + u'C', QString()), list.readString(number + u'T', QString())});
     }
+}
+
+QStringList readListNames(const QString &path)
+{
+    QStringList names;
+    for (const ListEntry &entry : readListEntries(path))
+        names.append(entry.name);
+    return names;
 }
 
 QString stationListProblem(const QString &path, int position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,17 @@
 
 QString thermometerListPath();
 QString pageListPath();
+
+// One entry of a list: its keys nN, nC and nT.
+struct ListEntry
+{
+    QString name;
+    QString parameters; // of the downloader (station list), or the page's address
+    QString type; // not empty for a webcam
+};
+
+// The entries up to the first missing or empty name.
+QList<ListEntry> readListEntries(const QString &path);
 
 // Names up to the first missing or empty one.
 QStringList readListNames(const QString &path);

@@ -1,6 +1,9 @@
 #include "viewer/stations/AddStationDialog.h"
 
+#include "viewer/forecast/DownloaderAddresses.h"
 #include "viewer/forecast/StationPlace.h"
+#include "viewer/program/ListFiles.h"
+#include "viewer/stations/PlaceNaming.h"
 #include "viewer/stations/StationListFile.h"
 
 #include "platform/Error.h"
@@ -18,25 +21,6 @@ namespace {
 QString quoted(const QString &text)
 {
     return u'„' + text + u'“';
-}
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-// "Vsetín – Zlínský kraj, Česko (49,3387° s. š., 17,9962° v. d.)"
-QString placeLine(const core::weather::Place &place)
-{
-    QStringList where;
-    if (!place.region.empty())
-        where.append(fromUtf8(place.region));
-    if (!place.country.empty() || !place.countryCode.empty())
-        where.append(fromUtf8(place.country.empty() ? place.countryCode : place.country));
-    QString line = fromUtf8(place.name);
-    if (!where.isEmpty())
-        line += QStringLiteral(" – ") + where.join(QStringLiteral(", "));
-    return line + QStringLiteral(" (%1)").arg(placeDescription({place.latitude, place.longitude}));
 }
 
 // Enter belongs to the control that has the keyboard: in the name field it
@@ -160,13 +144,22 @@ void AddStationDialog::showStatus(const QString &text)
     m_statusLabel->setText(text);
 }
 
+// A place the list has already is not added twice: its station is chosen.
 void AddStationDialog::addChosenPlace()
 {
     const int row = m_placeList->currentRow();
     if (row < 0 || row >= m_places.size())
         return;
     const core::weather::Place &place = m_places[row];
-    const QString name = fromUtf8(place.name);
+    const QList<ListEntry> stations = readListEntries(m_stationListPath);
+    if (const int position = stationAt({place.latitude, place.longitude}, stations); position >= 0) {
+        showStatus(QStringLiteral("Místo %1 už v seznamu stanic je jako stanice %2 (%3. v pořadí) a ta je teď vybraná.")
+                       .arg(quoted(QString::fromStdString(place.name)), quoted(stations[position].name))
+                       .arg(position + 1));
+        emit stationAdded(position, stations[position].name);
+        return;
+    }
+    const QString name = newStationName(row, stations);
     int number = 0;
     try {
         number = StationListFile(m_stationListPath).append(name, placeParameters({place.latitude, place.longitude}));
@@ -178,6 +171,28 @@ void AddStationDialog::addChosenPlace()
     showStatus(
         QStringLiteral("Stanice %1 je přidána do seznamu stanic jako %2. v pořadí.").arg(quoted(name)).arg(number));
     emit stationAdded(number - 1, name);
+}
+
+QString AddStationDialog::newStationName(int row, const QList<ListEntry> &stations) const
+{
+    QStringList otherNames;
+    for (qsizetype other = 0; other < m_places.size(); ++other)
+        if (other != row)
+            otherNames.append(QString::fromStdString(m_places[other].name));
+    for (const ListEntry &station : stations)
+        otherNames.append(station.name);
+    return stationNameFor(m_places[row], otherNames);
+}
+
+int AddStationDialog::stationAt(const StationPlace &place, const QList<ListEntry> &stations) const
+{
+    const core::weather::AddressTemplates addresses = downloaderAddressTemplates(m_downloaderPath);
+    for (qsizetype position = 0; position < stations.size(); ++position) {
+        const std::optional<StationPlace> where = placeOfStation(stations[position].parameters, addresses);
+        if (where && isSamePlace(*where, place))
+            return int(position);
+    }
+    return -1;
 }
 
 void AddStationDialog::updateButtons()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/forecast/StationPlace.h"
+#include "viewer/program/ListFiles.h"
 #include "viewer/stations/PlaceSearch.h"
 
 #include <QDialog>
@@ -12,8 +14,11 @@ class QPushButton;
 
 // "Přidat stanici": finds a place by its name and adds it to the station list
 // as "poloha:<latitude>,<longitude>", so that a user needs no file editor to
-// get the weather of a town. The search runs through the downloader
-// (PlaceSearch); Esc and "Zavřít" close the dialog and end a search under way.
+// get the weather of a town. The places found show their district and region;
+// a name that another place found or a station of the list has too gets the
+// district. A place the list has already is not added again. The search runs
+// through the downloader (PlaceSearch); Esc and "Zavřít" close the dialog and
+// end a search under way.
 class AddStationDialog : public QDialog
 {
     Q_OBJECT
@@ -21,7 +26,9 @@ public:
     AddStationDialog(const QString &downloaderPath, const QString &stationListPath, QWidget *parent = nullptr);
 
 Q_SIGNALS:
-    // A station was added as the list's entry at this position (from 0).
+    // A station was added as the list's entry at this position (from 0), or
+    // the place chosen is the one of the station there already: the window
+    // chooses it.
     void stationAdded(int position, const QString &name);
 
 private:
@@ -31,6 +38,10 @@ private:
     void showProblem(const QString &message);
     void showStatus(const QString &text);
     void addChosenPlace();
+    // The name the place found at this row of the list gets in the station list.
+    QString newStationName(int row, const QList<ListEntry> &stations) const;
+    // The position of the first station within about 100 m of the place, or -1.
+    int stationAt(const StationPlace &place, const QList<ListEntry> &stations) const;
     void updateButtons();
 
     QString m_downloaderPath;

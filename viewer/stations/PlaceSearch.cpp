@@ -2,6 +2,7 @@
 
 #include "viewer/forecast/DownloaderAddresses.h"
 
+#include "core/ExitStatus.h"
 #include "core/weather/BodyKind.h"
 #include "core/Limits.h"
 #include "platform/Shell.h"
@@ -16,9 +17,6 @@ namespace {
 
 const QString kAnswerFile = QStringLiteral("mista.json");
 
-// What zdk's exit status 3 means; zdk itself says nothing then.
-const int kRefusedStatus = 3;
-
 // The answer is for this search alone: zdk hands it to no window and shows no
 // box of its own (the dialog shows its message).
 QProcessEnvironment searchEnvironment()
@@ -31,6 +29,27 @@ QProcessEnvironment searchEnvironment()
 QString quoted(const QString &text)
 {
     return u'„' + text + u'“';
+}
+
+// One sentence for each way the downloader ends without the answer. Its own
+// words are for a terminal (they go on to stderr): a technical line in
+// English, an address with its parameters.
+QString downloaderFailure(int status, const QString &server)
+{
+    switch (ExitStatus(status)) {
+    case ExitStatus::NoConnection:
+        return QStringLiteral("Místa nelze hledat, protože počítač není připojen k internetu.");
+    case ExitStatus::FetchFailed:
+        return QStringLiteral("Služba hledání míst %1 neodpověděla, zkuste to prosím později.").arg(server);
+    case ExitStatus::NotDelivered:
+        return QStringLiteral("Služba hledání míst %1 hledání odmítla, zkuste to prosím později.").arg(server);
+    case ExitStatus::SettingsUnreadable:
+        return QStringLiteral("Místa nelze hledat, protože nastavení programu pro stahování (zdk.ini) nelze použít.");
+    case ExitStatus::OutputFailed:
+        return QStringLiteral("Místa nelze hledat, protože odpověď služby nelze uložit do dočasné složky.");
+    default:
+        return QStringLiteral("Místo se nepodařilo vyhledat, program pro stahování skončil se stavem %1.").arg(status);
+    }
 }
 
 } // namespace
@@ -54,7 +73,8 @@ void PlaceSearch::start(const QString &downloaderPath, const QString &name)
     m_downloader = platform::resolveProgram(downloaderPath);
     m_folder = std::make_unique<QTemporaryDir>();
     if (!m_folder->isValid()) {
-        fail(QStringLiteral("Místo nelze hledat: nelze vytvořit dočasnou složku (%1).").arg(m_folder->errorString()));
+        fail(QStringLiteral("Místa nelze hledat, protože nelze vytvořit dočasnou složku (%1).")
+                 .arg(m_folder->errorString()));
         return;
     }
     const QString address = QString::fromStdString(
@@ -65,6 +85,7 @@ void PlaceSearch::start(const QString &downloaderPath, const QString &name)
     m_process->setProcessEnvironment(searchEnvironment());
     m_process->setWorkingDirectory(m_folder->path());
     m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(m_process.get(), &QProcess::finished, this, &PlaceSearch::onFinished);
     connect(m_process.get(), &QProcess::errorOccurred, this, &PlaceSearch::onProcessError);
     m_timeLimit.start();
@@ -103,16 +124,18 @@ void PlaceSearch::onProcessError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     const QFileInfo program(m_downloader);
+    // The system's reason is in English: it goes to stderr.
+    qWarning("%s: %s", qPrintable(m_downloader), qPrintable(m_process->errorString()));
     fail(program.exists()
-             ? QStringLiteral("Program pro stahování %1 nelze spustit: %2. Zkontrolujte cestu k ZDK v Nastavení.")
-                   .arg(quoted(m_downloader), m_process->errorString())
-             : QStringLiteral("Program pro stahování %1 nebyl nalezen. Zkontrolujte cestu k ZDK v Nastavení.")
+             ? QStringLiteral("Program pro stahování %1 nelze spustit, zkontrolujte cestu k ZDK v Nastavení.")
+                   .arg(quoted(m_downloader))
+             : QStringLiteral("Program pro stahování %1 nebyl nalezen, zkontrolujte cestu k ZDK v Nastavení.")
                    .arg(quoted(m_downloader)));
 }
 
 void PlaceSearch::onTimedOut()
 {
-    fail(QStringLiteral("Hledání místa %1 trvalo déle než %2 s a bylo ukončeno. Zkuste to znovu později.")
+    fail(QStringLiteral("Hledání místa %1 trvalo déle než %2 s, zkuste to prosím později.")
              .arg(quoted(m_name))
              .arg((m_timeLimit.interval() + 999) / 1000));
 }
@@ -120,20 +143,12 @@ void PlaceSearch::onTimedOut()
 void PlaceSearch::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (exitStatus != QProcess::NormalExit) {
-        fail(QStringLiteral("Program pro stahování %1 skončil při hledání místa neočekávaně.")
+        fail(QStringLiteral("Program pro stahování %1 při hledání místa neočekávaně skončil.")
                  .arg(quoted(m_downloader)));
         return;
     }
-    if (exitCode == kRefusedStatus) {
-        fail(QStringLiteral("Služba hledání míst %1 dotaz odmítla (odpověděla chybovým stavem HTTP). "
-                            "Zkuste to znovu později.")
-                 .arg(m_server));
-        return;
-    }
     if (exitCode != 0) {
-        const QString said = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
-        fail(said.isEmpty() ? QStringLiteral("Místo se nepodařilo vyhledat: ZDK skončil se stavem %1.").arg(exitCode)
-                            : QStringLiteral("Místo se nepodařilo vyhledat. ZDK hlásí:\n%1").arg(said));
+        fail(downloaderFailure(exitCode, m_server));
         return;
     }
     readAnswer();
@@ -143,7 +158,8 @@ void PlaceSearch::readAnswer()
 {
     QFile file(m_folder->filePath(kAnswerFile));
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Místo se nepodařilo vyhledat: ZDK nezapsal odpověď služby (%1).").arg(file.errorString()));
+        fail(QStringLiteral("Místo se nepodařilo vyhledat, program pro stahování nezapsal odpověď služby (%1).")
+                 .arg(file.errorString()));
         return;
     }
     const QByteArray answer = file.read(core::limits::kPlaceSearchAnswerBytes + 1);
@@ -154,14 +170,12 @@ void PlaceSearch::readAnswer()
     const std::string_view text(answer.constData(), size_t(answer.size()));
     const core::weather::Recognition kind = core::weather::recogniseBody(text);
     if (kind.kind != core::weather::BodyKind::GeocodingJson) {
-        fail(QStringLiteral("Odpověď služby hledání míst %1 není seznam míst. %2")
-                 .arg(m_server, QString::fromStdString(kind.whatCameBack))
-                 .trimmed());
+        fail(QStringLiteral("Služba hledání míst %1 neposlala seznam míst, zkuste to prosím později.").arg(m_server));
         return;
     }
     const std::vector<core::weather::Place> places = core::weather::readGeocodingJson(text);
     if (places.empty()) {
-        fail(QStringLiteral("Místo %1 se nenašlo. Zkuste jiný tvar jména, například s diakritikou, "
+        fail(QStringLiteral("Místo %1 se nenašlo, zkuste jiný tvar jména, například s diakritikou, "
                             "bez předložky nebo jen jeho začátek.")
                  .arg(quoted(m_name)));
         return;

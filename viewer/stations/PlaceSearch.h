@@ -34,8 +34,9 @@ public:
 Q_SIGNALS:
     // The places found, in the service's order; never empty.
     void placesFound(const QList<core::weather::Place> &places);
-    // One Czech message: nothing found, what the downloader said when it
-    // failed, or that it could not be started or took too long.
+    // One Czech sentence on why no place came: nothing found, no connection,
+    // the service refused or sent no list of places, the downloader is
+    // missing, failed or took too long. The downloader's own lines go to stderr.
     void failed(const QString &message);
 
 private:

@@ -152,6 +152,7 @@ void MainWindow::connectParts()
     connect(m_menus, &Menus::pageRequested, this,
             [this](const QString &address) { platform::runGuarded([&] { m_page->navigate(address); }); });
     connect(m_menus, &Menus::graphRequested, this, guarded([this] { m_page->navigate(History::graphAddress()); }));
+    connect(m_footer, &Footer::forecastPageRequested, this, guarded([this] { m_page->navigate(forecastPageAddress()); }));
     m_page->servePages([this](const QString &name) { return drawProgramPage(name); });
     m_page->drawAgainForNewWidths(History::graphAddress());
     connect(m_menus, &Menus::exportRequested, this, guarded([this] { m_history->exportCsv(); }));

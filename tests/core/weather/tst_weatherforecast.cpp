@@ -188,14 +188,14 @@ void tst_WeatherForecast::findsPlaces_data()
     QTest::addColumn<QStringList>("places");
 
     QTest::newRow("two places") << QByteArray::fromStdString(fixture("geocoding/vsetin.json"))
-                                << QStringList{"Vsetín 49.34 18.00 CZ Zlínský kraj Česko",
-                                               "Vsetín 49.33 18.00 CZ Zlínský kraj Česko"};
+                                << QStringList{"Vsetín 49.34 18.00 CZ Zlínský kraj Česko Okres Vsetín",
+                                               "Vsetín 49.33 18.00 CZ Zlínský kraj Česko "};
     QTest::newRow("nothing found") << QByteArray::fromStdString(fixture("geocoding/nothing-found.json"))
                                    << QStringList{};
     QTest::newRow("results without coordinates or a name are left out") << QByteArray(
         R"({"results":[{"name":"A"},{"latitude":1,"longitude":2},{"name":null,"latitude":1,"longitude":2},)"
         R"({"name":"Pól","latitude":95,"longitude":0},{"name":"B","latitude":-1.5,"longitude":2}]})")
-                                                                        << QStringList{"B -1.50 2.00   "};
+                                                                        << QStringList{"B -1.50 2.00    "};
     QTest::newRow("results is no array") << QByteArray(R"({"results":{"name":"A"}})") << QStringList{};
 }
 
@@ -206,10 +206,11 @@ void tst_WeatherForecast::findsPlaces()
 
     QStringList read;
     for (const auto &place : core::weather::readGeocodingJson(json.toStdString())) {
-        read << QStringLiteral("%1 %2 %3 %4 %5 %6")
+        read << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                     .arg(QString::fromStdString(place.name), QString::number(place.latitude, 'f', 2),
                          QString::number(place.longitude, 'f', 2), QString::fromStdString(place.countryCode),
-                         QString::fromStdString(place.region), QString::fromStdString(place.country));
+                         QString::fromStdString(place.region), QString::fromStdString(place.country),
+                         QString::fromStdString(place.district));
     }
     QCOMPARE(read, places);
 }

@@ -163,10 +163,10 @@ void tst_WeatherShortForms::templatesRefuseWhatCannotWork()
 void tst_WeatherShortForms::searchesAPlaceByName()
 {
     QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("Vsetín", AddressTemplates{})),
-             "https://geocoding-api.open-meteo.com/v1/search?name=Vset%C3%ADn&count=10&language=cs&format=json");
+             "https://geocoding-api.open-meteo.com/v1/search?name=Vset%C3%ADn&count=30&language=cs&format=json");
     // Nothing a name holds can add a parameter or end the address.
     QCOMPARE(QString::fromStdString(core::weather::placeSearchAddress("a&b=c #d", AddressTemplates{})),
-             "https://geocoding-api.open-meteo.com/v1/search?name=a%26b%3Dc%20%23d&count=10&language=cs&format=json");
+             "https://geocoding-api.open-meteo.com/v1/search?name=a%26b%3Dc%20%23d&count=30&language=cs&format=json");
 }
 
 void tst_WeatherShortForms::forecastOfSeveralDays_data()

@@ -1,5 +1,4 @@
 #include "viewer/about/AboutPictures.h"
-#include "viewer/program/Endpoints.h"
 #include "viewer/about/AboutDialog.h"
 
 #include "tests/support/Controls.h"
@@ -101,9 +100,9 @@ void tst_AboutBox::boxLooks()
 {
     QCOMPARE(m_box->objectName(), QStringLiteral("aboutDialog"));
     QCOMPARE(m_box->windowTitle(), QStringLiteral("O programu..."));
-    QCOMPARE(m_box->size(), QSize(296, 250));
-    QCOMPARE(m_box->minimumSize(), QSize(296, 250));
-    QCOMPARE(m_box->maximumSize(), QSize(296, 250));
+    QCOMPARE(m_box->size(), QSize(296, 276));
+    QCOMPARE(m_box->minimumSize(), QSize(296, 276));
+    QCOMPARE(m_box->maximumSize(), QSize(296, 276));
     QCOMPARE(m_box->font().pixelSize(), 11);
     QCOMPARE(m_box->font().stretch(), int(QFont::SemiCondensed));
     QCOMPARE(m_box->palette().color(QPalette::Window), m_box->palette().color(QPalette::Button));
@@ -115,13 +114,11 @@ void tst_AboutBox::boxLooks()
     QCOMPARE(control<QFrame>(m_box, "linksPanel")->frameWidth(), 2);
     QCOMPARE(control<QLabel>(m_box, "dedicationLink")->frameShape(), QFrame::Panel);
     QCOMPARE(control<QLabel>(m_box, "dedicationLink")->frameShadow(), QFrame::Sunken);
-    QVERIFY(control<QLabel>(m_box, "forecastProviderLink")->autoFillBackground());
-    QCOMPARE(control<QLabel>(m_box, "forecastProviderLink")->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(!control<QLabel>(m_box, "portalLogo")->autoFillBackground());
     QVERIFY(control<QLabel>(m_box, "programBanner")->hasScaledContents());
 
     const QList<QWidget *> controls = m_box->findChildren<QWidget *>();
-    QCOMPARE(controls.size(), 13);
+    QCOMPARE(controls.size(), 15);
     for (QWidget *control : controls)
         QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
 }
@@ -138,8 +135,8 @@ void tst_AboutBox::controlsAtTheirPlaces_data()
                         const QColor &colour, bool link) {
         QTest::newRow(name) << QString::fromLatin1(parent) << at << size << text << colour << link;
     };
-    row("okButton", "aboutDialog", {110, 212}, {75, 25}, QStringLiteral("OK"), {}, false);
-    row("linksPanel", "aboutDialog", {8, 8}, {281, 193}, {}, {}, false);
+    row("okButton", "aboutDialog", {110, 238}, {75, 25}, QStringLiteral("OK"), {}, false);
+    row("linksPanel", "aboutDialog", {8, 8}, {281, 219}, {}, {}, false);
     row("programBanner", "linksPanel", {5, 1}, {271, 88}, {}, {}, true);
     row("personalSiteLink", "linksPanel", {181, 104}, {}, QStringLiteral("osobni.example.org"), kBlue, true);
     row("portalLink", "linksPanel", {204, 120}, {}, QStringLiteral("Multiportál Zumix"), kBlue, true);
@@ -147,9 +144,11 @@ void tst_AboutBox::controlsAtTheirPlaces_data()
     row("mailLink", "linksPanel", {206, 136}, {}, QStringLiteral("autor@example.org"), kBlue, true);
     row("freewareShadow", "linksPanel", {104, 114}, {}, QStringLiteral("FREEWARE"), kSilver, false);
     row("freewareTitle", "linksPanel", {102, 112}, {}, QStringLiteral("FREEWARE"), kGreen, false);
-    row("forecastSourceFrame", "linksPanel", {8, 165}, {265, 25}, {}, {}, false);
-    row("forecastSourceLabel", "linksPanel", {16, 172}, {}, QStringLiteral("Text předpovědi je generován ze skriptu"), {}, false);
-    row("forecastProviderLink", "linksPanel", {212, 172}, {}, QStringLiteral("Prognosty"), kBlue, true);
+    row("dataSourcesFrame", "linksPanel", {8, 165}, {265, 51}, {}, {}, false);
+    row("dataSourcesLabel", "linksPanel", {16, 170}, {}, QStringLiteral("Zdroje dat:"), {}, false);
+    row("metarSourceLink", "linksPanel", {78, 170}, {}, QStringLiteral("NOAA (METAR), volné dílo"), kBlue, true);
+    row("forecastSourceLink", "linksPanel", {78, 184}, {}, QStringLiteral("Open-Meteo.com, CC BY 4.0"), kBlue, true);
+    row("nationalServiceSourceLink", "linksPanel", {78, 198}, {}, QStringLiteral("ČHMÚ, CC BY 4.0"), kBlue, true);
     row("dedicationLink", "linksPanel", {81, 136}, {103, 17}, QStringLiteral("Věnováno přírodě"), kDedicationRed, true);
 }
 
@@ -188,7 +187,7 @@ void tst_AboutBox::textsKeepClear()
     for (QLabel *label : m_box->findChildren<QLabel *>())
         if (!label->text().isEmpty())
             texts.append(label);
-    QCOMPARE(texts.size(), 8);
+    QCOMPARE(texts.size(), 10);
     for (QLabel *one : texts) {
         for (QLabel *other : texts) {
             const QString pair = one->objectName() + u'+' + other->objectName();
@@ -206,7 +205,9 @@ void tst_AboutBox::clicksOpenAddresses_data()
     QTest::newRow("portalLink") << QUrl(QStringLiteral("http://portal.example.org/"));
     QTest::newRow("portalLogo") << QUrl(QStringLiteral("http://portal.example.org/"));
     QTest::newRow("mailLink") << QUrl(QStringLiteral("mailto:autor@example.org"));
-    QTest::newRow("forecastProviderLink") << QUrl(kForecastProviderAddress);
+    QTest::newRow("metarSourceLink") << QUrl(QStringLiteral("https://www.weather.gov/"));
+    QTest::newRow("forecastSourceLink") << QUrl(QStringLiteral("https://open-meteo.com/"));
+    QTest::newRow("nationalServiceSourceLink") << QUrl(QStringLiteral("https://opendata.chmi.cz/"));
     QTest::newRow("dedicationLink") << QUrl(QStringLiteral("http://venovani.example.org/"));
 }
 

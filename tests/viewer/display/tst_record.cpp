@@ -1,4 +1,4 @@
-#include "viewer/program/Endpoints.h"
+#include "platform/web/WebBrowser.h"
 #include "viewer/program/PictureSets.h"
 #include "viewer/window/TextFit.h"
 #include "viewer/window/MainWindow.h"
@@ -48,7 +48,7 @@ private slots:
     void recordFinishesTheWaitingState();
     void statusBarLink_data();
     void statusBarLink();
-    void forecastClickOpensTheProvider();
+    void forecastClickShowsTheForecastPage();
     void longCloudinessIsShortenedReadably_data();
     void longCloudinessIsShortenedReadably();
 
@@ -359,11 +359,15 @@ void tst_Record::statusBarLink()
     QCOMPARE(browser.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
 }
 
-void tst_Record::forecastClickOpensTheProvider()
+// The days ahead are the program's own page; no browser is asked.
+void tst_Record::forecastClickShowsTheForecastPage()
 {
     UrlCatcher browser;
+    auto *view = control<platform::WebBrowser>(m_window, "webView");
+    view->Navigate(QStringLiteral("about:blank"));
     QTest::mouseClick(control<QLabel>(m_window, "forecastLabel"), Qt::LeftButton);
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl(kForecastProviderAddress)});
+    QCOMPARE(view->currentAddress(), QStringLiteral("ovzdusak2:predpoved"));
+    QCOMPARE(browser.opened, QList<QUrl>());
 }
 
 void tst_Record::longCloudinessIsShortenedReadably_data()

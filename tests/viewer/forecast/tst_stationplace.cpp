@@ -4,6 +4,7 @@
 
 using Place = std::optional<StationPlace>;
 Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(StationPlace)
 
 namespace {
 
@@ -21,6 +22,8 @@ private slots:
     void placeParametersReadBack();
     void describedForPeople_data();
     void describedForPeople();
+    void nearbyStationsAreOnePlace_data();
+    void nearbyStationsAreOnePlace();
 };
 
 void tst_StationPlace::placeOfTheParameters_data()
@@ -132,6 +135,30 @@ void tst_StationPlace::describedForPeople()
     QFETCH(double, longitude);
     QFETCH(QString, text);
     QCOMPARE(placeDescription({latitude, longitude}), text);
+}
+
+void tst_StationPlace::nearbyStationsAreOnePlace_data()
+{
+    QTest::addColumn<StationPlace>("other");
+    QTest::addColumn<bool>("same");
+
+    // From Vsetín (49.3387, 17.9962): a thousandth of a degree north is 111 m,
+    // east 72 m at this latitude.
+    QTest::newRow("the point itself") << StationPlace{49.3387, 17.9962} << true;
+    QTest::newRow("the short form of the search's point") << StationPlace{49.33871, 17.99619} << true;
+    QTest::newRow("72 m east") << StationPlace{49.3387, 17.9972} << true;
+    QTest::newRow("111 m north") << StationPlace{49.3397, 17.9962} << false;
+    QTest::newRow("144 m east") << StationPlace{49.3387, 17.9982} << false;
+    QTest::newRow("the other side of the globe") << StationPlace{-49.3387, -162.0038} << false;
+}
+
+void tst_StationPlace::nearbyStationsAreOnePlace()
+{
+    QFETCH(StationPlace, other);
+    QFETCH(bool, same);
+    const StationPlace vsetin{49.3387, 17.9962};
+    QCOMPARE(isSamePlace(vsetin, other), same);
+    QCOMPARE(isSamePlace(other, vsetin), same);
 }
 
 QTEST_APPLESS_MAIN(tst_StationPlace)

@@ -1,4 +1,3 @@
-#include "viewer/program/Endpoints.h"
 #include "viewer/about/AboutDialog.h"
 #include "viewer/window/MainWindow.h"
 
@@ -27,8 +26,10 @@ private slots:
     void cleanupTestCase();
     void webViewItems_data();
     void webViewItems();
-    void desktopItems_data();
-    void desktopItems();
+    void f1ShowsTheHelp_data();
+    void f1ShowsTheHelp();
+    void itemsOfSitesNoServerServes_data();
+    void itemsOfSitesNoServerServes();
     void aboutBoxIsShownModally_data();
     void aboutBoxIsShownModally();
 
@@ -59,16 +60,14 @@ void tst_Commands::webViewItems_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Předpověď počasí") << "forecastPageAction" << "http://autor.example.org/soft/ovzdusak/t_predpoved.html";
+    const QString help = QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/")).toString();
+    QTest::newRow("Předpověď počasí, drawn by the program") << "forecastPageAction" << "ovzdusak2:predpoved";
     QTest::newRow("Graf teplot, drawn by the program") << "temperatureGraphAction" << "ovzdusak2:graf";
-    QTest::newRow("Mapa ovzdušáků") << "stationMapAction" << "http://autor.example.org/soft/ovzdusak/mapaovzdusaku.png";
-    QTest::newRow("Teplotní rekordy") << "temperatureRecordsAction" << "http://autor.example.org/soft/ovzdusak/t_rekordy.php";
-    QTest::newRow("Internetový manuál") << "onlineManualAction" << "http://autor.example.org/soft/ovzdusak/t_manual.html";
-    QTest::newRow("Poděkování") << "thanksAction" << "http://autor.example.org/soft/ovzdusak/podekovani.html";
-    QTest::newRow("Online ovzdušáky") << "onlineStationsAction" << "http://autor.example.org/soft/ovzdusak/onlineovz.html";
+    QTest::newRow("Obsah") << "helpContentsAction" << help + "index.html";
+    QTest::newRow("Rejstřík") << "helpIndexAction" << help + "rejstrik.html";
 }
 
-// Offline mode does not stop these items.
+// Offline mode does not stop these items, and no browser is asked.
 void tst_Commands::webViewItems()
 {
     QFETCH(QString, item);
@@ -81,25 +80,50 @@ void tst_Commands::webViewItems()
     control<QCheckBox>(m_window, "offlineCheck")->setChecked(false);
 }
 
-void tst_Commands::desktopItems_data()
+void tst_Commands::f1ShowsTheHelp_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QUrl>("target");
-    QTest::newRow("Obsah") << "helpContentsAction" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/index.html"));
-    QTest::newRow("Rejstřík") << "helpIndexAction" << QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/rejstrik.html"));
-    QTest::newRow("Multiportál Zumix") << "portalAction" << QUrl(QStringLiteral("http://portal.example.org/"));
-    QTest::newRow("Homepage Ovzdušáku") << "homepageAction"
-                                        << QUrl(QStringLiteral("http://autor.example.org/index.php?soft/ovzdusak/index.html"));
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in an edit") << "updateIntervalEdit";
+    QTest::newRow("in the station list") << "stationCombo";
 }
 
-void tst_Commands::desktopItems()
+void tst_Commands::f1ShowsTheHelp()
+{
+    QFETCH(QString, focus);
+    auto *view = control<platform::WebBrowser>(m_window, "webView");
+    view->Navigate(QStringLiteral("about:blank"));
+    QApplication::setActiveWindow(m_window.get());
+    auto *control = m_window->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_F1);
+    QCOMPARE(view->currentAddress(),
+             QUrl::fromLocalFile(m_folder->path() + QStringLiteral("/Data/index.html")).toString());
+}
+
+void tst_Commands::itemsOfSitesNoServerServes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Mapa ovzdušáků") << "stationMapAction";
+    QTest::newRow("Teplotní rekordy") << "temperatureRecordsAction";
+    QTest::newRow("Internetový manuál") << "onlineManualAction";
+    QTest::newRow("Multiportál Zumix") << "portalAction";
+    QTest::newRow("Homepage Ovzdušáku") << "homepageAction";
+    QTest::newRow("Poděkování") << "thanksAction";
+    QTest::newRow("Online ovzdušáky") << "onlineStationsAction";
+}
+
+// Kept where users know them, but greyed: nothing answers at their addresses.
+void tst_Commands::itemsOfSitesNoServerServes()
 {
     QFETCH(QString, item);
-    QFETCH(QUrl, target);
     UrlCatcher browser;
     const QString before = control<platform::WebBrowser>(m_window, "webView")->currentAddress();
-    this->item(item)->trigger();
-    QCOMPARE(browser.opened, QList<QUrl>{target});
+    QAction *action = this->item(item);
+    QVERIFY(action);
+    QVERIFY(!action->isEnabled());
+    action->trigger();
+    QCOMPARE(browser.opened, QList<QUrl>());
     QCOMPARE(control<platform::WebBrowser>(m_window, "webView")->currentAddress(), before);
 }
 

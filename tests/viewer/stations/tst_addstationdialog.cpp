@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <cstdio>
 #include <memory>
@@ -47,6 +48,21 @@ void searchFor(AddStationDialog &dialog, const QString &name)
     for (const QChar letter : name)
         QTest::sendKeyEvent(QTest::Click, nameEdit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
     QTest::keyClick(nameEdit, Qt::Key_Return);
+}
+
+// Shows the dialog, searches as a user does and adds the place found at the row.
+bool searchAndAdd(AddStationDialog &dialog, int row)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    searchFor(dialog, QStringLiteral("Nová Ves"));
+    auto *places = control<QListWidget>(&dialog, "placeList");
+    if (!QTest::qWaitFor([&] { return places->count() > row; }, 60000))
+        return false;
+    places->setCurrentRow(row);
+    QTest::mouseClick(control<QPushButton>(&dialog, "addButton"), Qt::LeftButton);
+    return true;
 }
 
 QString statusText(AddStationDialog &dialog)
@@ -104,6 +120,10 @@ private slots:
     void cleanup();
 
     void addsThePlaceChosenToTheStationList();
+    void thirtyPlacesOfOneNameShowWhereTheyLie();
+    void namesTheStationByWhatTellsItApart_data();
+    void namesTheStationByWhatTellsItApart();
+    void aPlaceInTheListIsChosenNotAddedAgain();
     void saysWhyNoPlaceCame_data();
     void saysWhyNoPlaceCame();
     void escapeClosesAndEndsTheSearch();
@@ -111,6 +131,12 @@ private slots:
     void textsCanBeReadAtAnyScaleAndScheme();
 
 private:
+    bool appendToList(const QByteArray &entries) const
+    {
+        QFile list(m_listPath);
+        return list.open(QIODevice::Append) && list.write(entries) == entries.size();
+    }
+
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<ZdkCopy> m_zdk;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -154,27 +180,115 @@ void tst_AddStationDialog::addsThePlaceChosenToTheStationList()
 
     searchFor(dialog, QStringLiteral("Vsetín"));
     QTRY_COMPARE_WITH_TIMEOUT(places->count(), 2, 60000);
-    QCOMPARE(places->item(0)->text(), QStringLiteral("Vsetín – Zlínský kraj, Česko (49,3387° s. š., 17,9962° v. d.)"));
+    QCOMPARE(places->item(0)->text(),
+             QStringLiteral("Vsetín – okres Vsetín, Zlínský kraj, Česko (49,3387° s. š., 17,9962° v. d.)"));
     QCOMPARE(places->item(1)->text(), QStringLiteral("Vsetín – Zlínský kraj, Česko (49,3333° s. š., 18° v. d.)"));
     QCOMPARE(statusText(dialog), QStringLiteral("Nalezená místa: 2. Vyberte jedno a přidejte ho tlačítkem „Přidat“."));
 
+    // Two places of one name: each is named by its district, or its region.
     places->setCurrentRow(1);
     QTest::mouseClick(addButton, Qt::LeftButton);
     QCOMPARE(added.size(), 1);
-    QCOMPARE(added.first(), (QVariantList{4, QStringLiteral("Vsetín")}));
-    QCOMPARE(readListNames(m_listPath).value(4), QStringLiteral("Vsetín"));
+    QCOMPARE(added.first(), (QVariantList{4, QStringLiteral("Vsetín (Zlínský kraj)")}));
+    QCOMPARE(readListNames(m_listPath).value(4), QStringLiteral("Vsetín (Zlínský kraj)"));
     QCOMPARE(readListField(m_listPath, 4, u'C'), QStringLiteral("poloha:49.3333,18"));
-    QCOMPARE(statusText(dialog), QStringLiteral("Stanice „Vsetín“ je přidána do seznamu stanic jako 5. v pořadí."));
+    QCOMPARE(statusText(dialog),
+             QStringLiteral("Stanice „Vsetín (Zlínský kraj)“ je přidána do seznamu stanic jako 5. v pořadí."));
 
     // Enter in the list adds the place there; it does not search again.
     places->setCurrentRow(0);
     places->setFocus();
     QTest::keyClick(places, Qt::Key_Return);
     QCOMPARE(added.size(), 2);
-    QCOMPARE(added.last(), (QVariantList{5, QStringLiteral("Vsetín")}));
+    QCOMPARE(added.last(), (QVariantList{5, QStringLiteral("Vsetín (okres Vsetín)")}));
     QCOMPARE(readListField(m_listPath, 5, u'C'), QStringLiteral("poloha:49.3387,17.9962"));
     QCOMPARE(m_server->requestedPaths().size(), 1);
     QVERIFY(dialog.isVisible());
+}
+
+void tst_AddStationDialog::namesTheStationByWhatTellsItApart_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("moreStations");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parameters");
+
+    const QByteArray novaVes = fixture(QStringLiteral("nova-ves.json"));
+    const QByteArray zubri = R"({"results":[{"id":3061366,"name":"Zubří","latitude":49.46598,"longitude":18.09248,)"
+                             R"("feature_code":"PPL","country_code":"CZ","country":"Česko","admin1":"Zlínský kraj",)"
+                             R"("admin2":"Okres Vsetín"}]})";
+    QTest::newRow("one of thirty of one name") << novaVes << 0 << QByteArray() << "Nová Ves (Brno-venkov)"
+                                               << "poloha:49.1197,16.3706";
+    QTest::newRow("one of thirty without a district") << novaVes << 29 << QByteArray() << "Nová Ves (Středočeský kraj)"
+                                                      << "poloha:49.6542,14.2214";
+    QTest::newRow("the only place, a name of its own") << zubri << 0 << QByteArray() << "Zubří"
+                                                       << "poloha:49.466,18.0925";
+    QTest::newRow("the only place, a station elsewhere of its name")
+        << zubri << 0 << QByteArray("5N=zubří\n5C=poloha:50.1,15.2\n") << "Zubří (Vsetín)" << "poloha:49.466,18.0925";
+}
+
+// Many villages share a name: all thirty places come, each with its district
+// and region, in a list that scrolls.
+void tst_AddStationDialog::thirtyPlacesOfOneNameShowWhereTheyLie()
+{
+    m_server->route(kSearchPath, 200, fixture(QStringLiteral("nova-ves.json")), "application/json");
+    AddStationDialog dialog(m_zdk->program(), m_listPath);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    searchFor(dialog, QStringLiteral("Nová Ves"));
+    auto *places = control<QListWidget>(&dialog, "placeList");
+    QTRY_COMPARE_WITH_TIMEOUT(places->count(), 30, 60000);
+    QCOMPARE(places->item(0)->text(),
+             QStringLiteral("Nová Ves – okres Brno-venkov, Jihomoravský kraj, Česko (49,1197° s. š., 16,3706° v. d.)"));
+    QCOMPARE(places->item(28)->text(),
+             QStringLiteral("Nová Ves – okres Most, Ústecký kraj, Česko (50,4656° s. š., 13,5539° v. d.)"));
+    QCOMPARE(places->item(29)->text(), QStringLiteral("Nová Ves – Středočeský kraj, Česko (49,6542° s. š., 14,2214° v. d.)"));
+    QCOMPARE(statusText(dialog), QStringLiteral("Nalezená místa: 30. Vyberte jedno a přidejte ho tlačítkem „Přidat“."));
+    QVERIFY(places->verticalScrollBar()->maximum() > 0);
+    places->setCurrentRow(29);
+    QVERIFY(places->visualItemRect(places->item(29)).intersects(places->viewport()->rect()));
+}
+
+// The station added is named so that it can be told apart from the other
+// places found and the list's stations.
+void tst_AddStationDialog::namesTheStationByWhatTellsItApart()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, row);
+    QFETCH(QByteArray, moreStations);
+    QFETCH(QString, name);
+    QFETCH(QString, parameters);
+    QVERIFY(appendToList(moreStations));
+    const int position = int(readListNames(m_listPath).size());
+    m_server->route(kSearchPath, 200, answer, "application/json");
+
+    AddStationDialog dialog(m_zdk->program(), m_listPath);
+    QSignalSpy added(&dialog, &AddStationDialog::stationAdded);
+    QVERIFY(searchAndAdd(dialog, row));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added.first(), (QVariantList{position, name}));
+    QCOMPARE(readListNames(m_listPath).value(position), name);
+    QCOMPARE(readListField(m_listPath, position, u'C'), parameters);
+}
+
+// A place the list has already (a station within about 100 m) is not added
+// again: the dialog says where it is, and its station is the one chosen.
+void tst_AddStationDialog::aPlaceInTheListIsChosenNotAddedAgain()
+{
+    QVERIFY(appendToList("5N=Zlín\n5C=poloha:49.2269,17.669\n"
+                         "6N=U babičky\n6C=poloha:49.1201,16.3701\n"));
+    m_server->route(kSearchPath, 200, fixture(QStringLiteral("nova-ves.json")), "application/json");
+    const QByteArray listBefore = fileBytes(m_listPath);
+
+    AddStationDialog dialog(m_zdk->program(), m_listPath);
+    QSignalSpy added(&dialog, &AddStationDialog::stationAdded);
+    QVERIFY(searchAndAdd(dialog, 0));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added.first(), (QVariantList{5, QStringLiteral("U babičky")}));
+    QCOMPARE(statusText(dialog), QStringLiteral("Místo „Nová Ves“ už v seznamu stanic je jako stanice „U babičky“ "
+                                                "(6. v pořadí) a ta je teď vybraná."));
+    QCOMPARE(fileBytes(m_listPath), listBefore);
 }
 
 void tst_AddStationDialog::saysWhyNoPlaceCame_data()
@@ -183,11 +297,11 @@ void tst_AddStationDialog::saysWhyNoPlaceCame_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no such place") << false
-                                   << "Místo „Xyzzy“ se nenašlo. Zkuste jiný tvar jména, například s diakritikou, "
+                                   << "Místo „Xyzzy“ se nenašlo, zkuste jiný tvar jména, například s diakritikou, "
                                       "bez předložky nebo jen jeho začátek.";
     QTest::newRow("no downloader") << true
-                                   << "Program pro stahování „%1“ nebyl nalezen. "
-                                      "Zkontrolujte cestu k ZDK v Nastavení.";
+                                   << "Program pro stahování „%1“ nebyl nalezen, "
+                                      "zkontrolujte cestu k ZDK v Nastavení.";
 }
 
 void tst_AddStationDialog::saysWhyNoPlaceCame()

@@ -20,12 +20,13 @@ QByteArray fixture(const QString &name)
 
 const QString kSearchPath = QStringLiteral("/v1/search");
 
-// "Vsetín|Zlínský kraj|Česko|CZ|49.33871|17.99619"
+// "Vsetín|Okres Vsetín|Zlínský kraj|Česko|CZ|49.33871|17.99619"
 QString placeText(const core::weather::Place &place)
 {
-    return QStringList{QString::fromStdString(place.name),      QString::fromStdString(place.region),
-                       QString::fromStdString(place.country),   QString::fromStdString(place.countryCode),
-                       QString::number(place.latitude, 'f', 5), QString::number(place.longitude, 'f', 5)}
+    return QStringList{QString::fromStdString(place.name),        QString::fromStdString(place.district),
+                       QString::fromStdString(place.region),      QString::fromStdString(place.country),
+                       QString::fromStdString(place.countryCode), QString::number(place.latitude, 'f', 5),
+                       QString::number(place.longitude, 'f', 5)}
         .join(u'|');
 }
 
@@ -79,6 +80,8 @@ private slots:
     void findsPlacesByName();
     void saysWhyNothingCame_data();
     void saysWhyNothingCame();
+    void saysWhyTheDownloaderFailed_data();
+    void saysWhyTheDownloaderFailed();
     void aSearchThatTakesTooLongIsEnded();
     void cancelEndsTheDownloaderWithoutAWord();
     void theAnswerNeverGoesToAWaitingWindow();
@@ -104,7 +107,7 @@ void tst_PlaceSearch::init()
     QVERIFY(m_zdk->isValid());
     QVERIFY(m_zdk->writeSettings({{QStringLiteral("Program"), QStringLiteral("Ovzdušák2")},
                                   {QStringLiteral("PlaceSearchAddress"),
-                                   m_server->url(kSearchPath + QStringLiteral("?name={name}&count=10&language=cs"))}}));
+                                   m_server->url(kSearchPath + QStringLiteral("?name={name}&count=30&language=cs"))}}));
 }
 
 void tst_PlaceSearch::cleanup()
@@ -134,10 +137,10 @@ void tst_PlaceSearch::findsPlacesByName()
 {
     m_server->route(kSearchPath, 200, fixture(QStringLiteral("vsetin.json")), "application/json");
     QCOMPARE(search(QStringLiteral(" Vsetín ")),
-             QStringLiteral("found: Vsetín|Zlínský kraj|Česko|CZ|49.33871|17.99619; "
-                            "Vsetín|Zlínský kraj|Česko|CZ|49.33333|18.00000"));
+             QStringLiteral("found: Vsetín|Okres Vsetín|Zlínský kraj|Česko|CZ|49.33871|17.99619; "
+                            "Vsetín||Zlínský kraj|Česko|CZ|49.33333|18.00000"));
     QCOMPARE(m_server->requestedPaths(),
-             QStringList{kSearchPath + QStringLiteral("?name=Vset%C3%ADn&count=10&language=cs")});
+             QStringList{kSearchPath + QStringLiteral("?name=Vset%C3%ADn&count=30&language=cs")});
 }
 
 void tst_PlaceSearch::saysWhyNothingCame_data()
@@ -148,17 +151,23 @@ void tst_PlaceSearch::saysWhyNothingCame_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no such place") << 200 << fixture(QStringLiteral("nothing-found.json")) << false
-                                   << "failed: Místo „Xyzzy“ se nenašlo. Zkuste jiný tvar jména";
+                                   << "failed: Místo „Xyzzy“ se nenašlo, zkuste jiný tvar jména, například s "
+                                      "diakritikou, bez předložky nebo jen jeho začátek.";
     QTest::newRow("the service refuses") << 400 << QByteArray(R"({"error":true,"reason":"Parameter count must be"})")
-                                         << false << "failed: Služba hledání míst 127.0.0.1 dotaz odmítla";
+                                         << false
+                                         << "failed: Služba hledání míst 127.0.0.1 hledání odmítla, zkuste to "
+                                            "prosím později.";
     QTest::newRow("a page in place of places")
         << 200 << QByteArray("<html><head><title>Přihlášení do sítě</title></head></html>") << false
-        << "failed: Odpověď služby hledání míst 127.0.0.1 není seznam míst. Místo údajů o počasí přišla stránka "
-           "HTML „Přihlášení do sítě“";
-    // The downloader's own words, as it prints them.
+        << "failed: Služba hledání míst 127.0.0.1 neposlala seznam míst, zkuste to prosím později.";
+    QTest::newRow("JSON of another kind") << 200 << QByteArray(R"({"latitude":49.3,"longitude":18,"current":{}})")
+                                          << false
+                                          << "failed: Služba hledání míst 127.0.0.1 neposlala seznam míst, zkuste "
+                                             "to prosím později.";
+    // Not the downloader's own lines, which name the address and the system's cause.
     QTest::newRow("the server is down")
         << 0 << QByteArray() << true
-        << "failed: Místo se nepodařilo vyhledat. ZDK hlásí:\nZDK: Záznam z http://127.0.0.1:";
+        << "failed: Služba hledání míst 127.0.0.1 neodpověděla, zkuste to prosím později.";
 }
 
 void tst_PlaceSearch::saysWhyNothingCame()
@@ -175,8 +184,49 @@ void tst_PlaceSearch::saysWhyNothingCame()
     } else {
         m_server->route(kSearchPath, status, answer, "application/json");
     }
-    const QString result = search(QStringLiteral("Xyzzy"));
-    QVERIFY2(result.startsWith(message), qPrintable(result));
+    QCOMPARE(search(QStringLiteral("Xyzzy")), message);
+}
+
+void tst_PlaceSearch::saysWhyTheDownloaderFailed_data()
+{
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no connection") << 9 << true
+                                   << "failed: Místa nelze hledat, protože počítač není připojen k internetu.";
+    QTest::newRow("settings it cannot use")
+        << 6 << true << "failed: Místa nelze hledat, protože nastavení programu pro stahování (zdk.ini) nelze použít.";
+    QTest::newRow("a status of no known cause")
+        << 8 << true << "failed: Místo se nepodařilo vyhledat, program pro stahování skončil se stavem 8.";
+    QTest::newRow("a file that cannot be run")
+        << 0 << false << "failed: Program pro stahování „%1“ nelze spustit, zkontrolujte cestu k ZDK v Nastavení.";
+}
+
+// Ends as the downloader does for these causes, with its lines on stderr:
+// the dialog says the cause in one sentence of its own.
+void tst_PlaceSearch::saysWhyTheDownloaderFailed()
+{
+    QFETCH(int, exitStatus);
+    QFETCH(bool, executable);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    const QString downloader = folder.filePath(QStringLiteral("zdk"));
+    QFile script(downloader);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo 'ZDK: Záznam z '\"$1\"' nelze stáhnout.' >&2\n"
+                                "echo 'ZDK: podrobnosti: Could not resolve host: geocoding-api' >&2\n"
+                                "exit %1\n")
+                     .arg(exitStatus)
+                     .toUtf8());
+    script.close();
+    if (executable)
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+
+    PlaceSearch failing;
+    QCOMPARE(search(QStringLiteral("Vsetín"), failing, downloader), message.replace(QStringLiteral("%1"), downloader));
 }
 
 void tst_PlaceSearch::aSearchThatTakesTooLongIsEnded()
@@ -185,8 +235,7 @@ void tst_PlaceSearch::aSearchThatTakesTooLongIsEnded()
     PlaceSearch slow;
     slow.setTimeLimitMs(300);
     QCOMPARE(search(QStringLiteral("Vsetín"), slow, m_zdk->program()),
-             QStringLiteral("failed: Hledání místa „Vsetín“ trvalo déle než 1 s a bylo ukončeno. "
-                            "Zkuste to znovu později."));
+             QStringLiteral("failed: Hledání místa „Vsetín“ trvalo déle než 1 s, zkuste to prosím později."));
     QVERIFY(!isRunning(m_zdk->program()));
 }
 

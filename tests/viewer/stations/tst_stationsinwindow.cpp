@@ -124,7 +124,7 @@ void tst_StationsInWindow::stationAddedJoinsTheListAndIsChosen()
 
     auto *stations = control<QComboBox>(m_window.get(), "stationCombo");
     QCOMPARE(stations->count(), 3);
-    QCOMPARE(stations->itemText(2), QStringLiteral("Vsetín"));
+    QCOMPARE(stations->itemText(2), QStringLiteral("Vsetín (okres Vsetín)"));
     QCOMPARE(stations->currentIndex(), 2);
     QVERIFY(part<UpdateCycle>(m_window.get())->stationParameters().startsWith(QStringLiteral("poloha:")));
     QCOMPARE(platform::ProfileFile(platform::settingsFilePath()).readInteger(QStringLiteral("Main"),

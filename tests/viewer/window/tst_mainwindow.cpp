@@ -209,9 +209,8 @@ void tst_MainWindow::initialDisplays()
     for (const auto &[name, text] : labels)
         QCOMPARE(textOf(m_created->findChild<QWidget *>(QLatin1String(name))), text);
 
-    QVERIFY(control<QLabel>(m_created, "forecastLabel")->text().startsWith(
-        QStringLiteral("Bohužel, předpověď počasí na následující den se ze serveru ")));
-    QVERIFY(control<QLabel>(m_created, "forecastLabel")->text().endsWith(QStringLiteral(" nepodařilo získat.")));
+    QCOMPARE(control<QLabel>(m_created, "forecastLabel")->text(),
+             QStringLiteral("Předpověď na zítřek přijde se záznamem stanice."));
     QCOMPARE(control<QLabel>(m_created, "forecastLabel")->font().pixelSize(), 13);
     QVERIFY(control<QLabel>(m_created, "temperatureLabel")->font().bold());
     QVERIFY(control<QToolButton>(m_created, "updateButton")->font().bold());
