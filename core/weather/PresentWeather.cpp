@@ -47,7 +47,7 @@ constexpr std::array<Phenomenon, 21> kPhenomena = {{
     {"DS", "prachová bouře", Form::Feminine, "", ""},
 }};
 
-// A descriptor with what is no precipitation reads as a phrase of its own.
+// A descriptor that makes its phenomenon something else reads as a phrase of its own.
 struct Compound
 {
     std::string_view code;
@@ -140,7 +140,8 @@ std::optional<Group> parsed(std::string_view text)
     return group;
 }
 
-// "BLSN" "vánice", "+FZFG"; nothing for a descriptor that does not go with it.
+// "BLSN" "vánice", "MIFG" "přízemní mlha"; nothing for a descriptor that does
+// not go with the phenomenon.
 std::optional<std::string> compoundWords(const Group &group)
 {
     if (group.phenomena.size() != 1)
