@@ -24,6 +24,12 @@ namespace {
 
 constexpr int kRuns = 2000;
 
+// The fixtures were measured around noon of this day; they are read as if it
+// were 14:00 UTC, so that each is current and becomes a record whether the
+// stations' local time is taken as Prague's or as UTC.
+constexpr std::chrono::sys_seconds kReadAt =
+    std::chrono::sys_days(std::chrono::year(2024) / std::chrono::January / 15) + std::chrono::hours(14);
+
 std::string fileText(const std::string &path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -77,12 +83,13 @@ void measure(const char *kind, const std::string &body, const std::function<bool
 
 bool converted(const std::string &body)
 {
-    return core::weather::convertBody(body, "", {"Stanice", "http://station.example/realtime.txt"}).record.has_value();
+    return core::weather::convertBody(body, "", {"Stanice", "http://station.example/realtime.txt"}, kReadAt)
+        .record.has_value();
 }
 
 bool refused(const std::string &body)
 {
-    return !core::weather::convertBody(body, "text/html", {}).refusal.empty();
+    return !core::weather::convertBody(body, "text/html", {}, kReadAt).refusal.empty();
 }
 
 } // namespace

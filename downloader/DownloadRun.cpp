@@ -142,13 +142,20 @@ std::optional<core::HttpResponse> DownloadRun::answer(const std::string &address
 
 ExitStatus DownloadRun::deliver(const core::HttpResponse &response, const std::string &address)
 {
+    // What a file or the clipboard takes of an answer as it came, as always.
     const std::string_view bytes = bodyUpToFirstZero(response.body);
     Converted conversion;
     try {
-        conversion = convertAnswer(bytes, response.contentType, m_caller.stationName, address);
+        // Recognised whole: a zero byte inside a source's document makes it binary.
+        conversion = convertAnswer(response.body, response.contentType, m_caller.stationName, address,
+                                   std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     } catch (const WeatherModuleMissing &error) {
         return fail(messages::weatherModuleMissing(error.what()));
     }
+    // Old weather goes nowhere: in a window, a file or the clipboard it would
+    // stand for the weather now.
+    if (conversion.notCurrent)
+        return fail(messages::notCurrent(address, conversion.refusal));
     // A `|` record as it came, and any answer that is no weather as it came:
     // the user asked for those bytes. Else the record made from the answer.
     const bool asItCame = !conversion.record || conversion.kind == core::weather::BodyKind::WeatherRecord;

@@ -310,6 +310,14 @@ Failure notWeather(const std::string &address, const std::string &refusal, const
             kind};
 }
 
+Failure notCurrent(const std::string &address, const std::string &refusal)
+{
+    return {ExitStatus::NotCurrent,
+            "Z adresy " + core::addressForDisplay(address) + " nepřišlo současné počasí. " + refusal
+                + " Nic se nepředalo ani nezapsalo.",
+            "the observation is not current"};
+}
+
 Failure weatherModuleMissing(const std::string &cause)
 {
     return {ExitStatus::PartMissing,

@@ -48,6 +48,9 @@ Failure shortFormRefused(const std::string &shortForm, const std::string &proble
 Failure tooManyRequests(const std::string &address);
 // The answer holds no weather for the window; refusal says what came instead.
 Failure notWeather(const std::string &address, const std::string &refusal, const std::string &kind);
+// The source's observation is too old or lies in the future; refusal says
+// what came and how old it is.
+Failure notCurrent(const std::string &address, const std::string &refusal);
 // zdk-weather.so cannot be loaded.
 Failure weatherModuleMissing(const std::string &cause);
 // OVZDUSAK2_RECIPIENT names no bus name.

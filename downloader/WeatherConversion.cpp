@@ -1,5 +1,6 @@
 #include "downloader/WeatherConversion.h"
 
+#include "downloader/Fetch.h"
 #include "downloader/weather/WeatherModuleApi.h"
 
 #include "core/files/Paths.h"
@@ -44,6 +45,15 @@ WeatherModule loadModule()
     throw WeatherModuleMissing(reasons);
 }
 
+// The part of a body that passes as a `|` record: up to its first zero byte.
+std::optional<std::string_view> recordPart(std::string_view body, std::string_view contentType)
+{
+    const std::string_view record = bodyUpToFirstZero(body);
+    if (!core::weather::passesAsRecord(record, contentType))
+        return std::nullopt;
+    return record;
+}
+
 // Loaded at the first answer that needs it, and kept for the run.
 const WeatherModule &weatherModule()
 {
@@ -54,13 +64,14 @@ const WeatherModule &weatherModule()
 } // namespace
 
 Converted convertAnswer(std::string_view body, std::string_view contentType, const std::string &listName,
-                        const std::string &address)
+                        const std::string &address, std::chrono::sys_seconds now)
 {
-    if (core::weather::passesAsRecord(body, contentType))
-        return {core::weather::BodyKind::WeatherRecord, std::string(body), {}};
+    if (const auto record = recordPart(body, contentType))
+        return {core::weather::BodyKind::WeatherRecord, std::string(*record), {}};
     const WeatherModule &module = weatherModule();
     const std::string type(contentType);
-    const ZdkWeatherAnswer answer{body.data(), body.size(), type.c_str(), listName.c_str(), address.c_str()};
+    const ZdkWeatherAnswer answer{body.data(),      body.size(),     type.c_str(),
+                                  listName.c_str(), address.c_str(), now.time_since_epoch().count()};
     ZdkWeatherResult result{};
     Converted converted;
     if (!module.convert(&answer, &result)) {
@@ -69,6 +80,7 @@ Converted convertAnswer(std::string_view body, std::string_view contentType, con
         return converted;
     }
     converted.kind = core::weather::BodyKind(result.kind);
+    converted.notCurrent = result.notCurrent != 0;
     if (result.record)
         converted.record = std::string(result.record, result.recordSize);
     else if (result.refusal)
@@ -79,7 +91,7 @@ Converted convertAnswer(std::string_view body, std::string_view contentType, con
 
 std::chrono::seconds shortestInterval(std::string_view body, std::string_view contentType)
 {
-    if (core::weather::passesAsRecord(body, contentType))
+    if (recordPart(body, contentType))
         return std::chrono::seconds(0);
     const std::string type(contentType);
     return std::chrono::seconds(weatherModule().interval(body.data(), body.size(), type.c_str()));

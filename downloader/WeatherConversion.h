@@ -9,8 +9,9 @@
 #include <string_view>
 
 // The answer as a window, a file or the clipboard takes it. A `|` record
-// passes as it came without more ado; every other answer is read by
-// zdk-weather.so, which is loaded only then (see weather/WeatherModuleApi.h).
+// passes as it came (up to a zero byte, as records always were) without more
+// ado; every other answer is read whole by zdk-weather.so, which is loaded
+// only then (see weather/WeatherModuleApi.h).
 struct Converted
 {
     core::weather::BodyKind kind = core::weather::BodyKind::Unrecognised;
@@ -18,6 +19,8 @@ struct Converted
     std::optional<std::string> record;
     // Without a record: one Czech sentence saying what came instead.
     std::string refusal;
+    // The refusal is of weather that is not current at the moment asked for.
+    bool notCurrent = false;
 };
 
 // zdk-weather.so cannot be loaded: the message names where it was looked for and why.
@@ -27,10 +30,10 @@ public:
     using Error::Error;
 };
 
-// listName is the user's name for the station, which wins over the source's.
-// Raises WeatherModuleMissing.
+// listName is the user's name for the station, which wins over the source's;
+// the observation must be current at `now`. Raises WeatherModuleMissing.
 Converted convertAnswer(std::string_view body, std::string_view contentType, const std::string &listName,
-                        const std::string &address);
+                        const std::string &address, std::chrono::sys_seconds now);
 
 // The shortest time between two fetches that the answer's source allows;
 // zero for a `|` record. Raises WeatherModuleMissing.

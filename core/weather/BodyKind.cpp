@@ -1,11 +1,9 @@
 #include "core/weather/BodyKind.h"
 
-#include "core/weather/ClientrawTxt.h"
 #include "core/weather/Json.h"
-#include "core/weather/Metar.h"
 #include "core/weather/NationalServiceJson.h"
-#include "core/weather/RealtimeTxt.h"
 #include "core/weather/RecordShape.h"
+#include "core/weather/SourceSignature.h"
 #include "core/weather/TextScan.h"
 #include "core/weather/Utf8Text.h"
 
@@ -22,7 +20,7 @@ constexpr std::size_t kQuotedBytes = 80;
 
 Recognition unrecognised(std::string whatCameBack)
 {
-    return {BodyKind::Unrecognised, std::move(whatCameBack)};
+    return {BodyKind::Unrecognised, {}, std::move(whatCameBack)};
 }
 
 std::string lowerAscii(std::string_view text)
@@ -51,7 +49,7 @@ Recognition markup(std::string_view text)
 {
     const std::string start = lowerAscii(text.substr(0, kSniffedBytes));
     if (isWarningsDocument(start))
-        return {BodyKind::WarningsXml, {}};
+        return {BodyKind::WarningsXml, text, {}};
     if (start.starts_with("<?xml") && start.find("<html") == std::string::npos)
         return unrecognised("Místo údajů o počasí přišel dokument XML.");
     std::string title;
@@ -78,14 +76,14 @@ std::optional<Recognition> jsonDocument(std::string_view text)
         return unrecognised("Služba počasí ohlásila chybu: " + inQuotes(reason) + ".");
     }
     if (json::isObject(json::member(root, "current")) || json::isObject(json::member(root, "daily")))
-        return Recognition{BodyKind::ForecastJson, {}};
+        return Recognition{BodyKind::ForecastJson, text, {}};
     if (json::array(json::member(root, "results")) || (has("generationtime_ms") && !has("latitude")))
-        return Recognition{BodyKind::GeocodingJson, {}};
+        return Recognition{BodyKind::GeocodingJson, text, {}};
     const auto header = json::text(json::member(json::member(json::member(root, "data"), "data"), "header"));
     if (header && isTenMinuteHeader(*header))
-        return Recognition{BodyKind::TenMinuteJson, {}};
+        return Recognition{BodyKind::TenMinuteJson, text, {}};
     if (header && isStationListHeader(*header))
-        return Recognition{BodyKind::StationListJson, {}};
+        return Recognition{BodyKind::StationListJson, text, {}};
     return unrecognised("Místo údajů o počasí přišla data JSON neznámého tvaru.");
 }
 
@@ -108,16 +106,16 @@ Recognition recogniseBody(std::string_view body, std::string_view contentType)
         if (auto document = jsonDocument(text))
             return *document;
     }
-    if (isWeatherRecord(body))
-        return {BodyKind::WeatherRecord, {}};
     if (isMetarFile(text))
-        return {BodyKind::MetarFile, {}};
+        return {BodyKind::MetarFile, text, {}};
     if (isMetarReport(text))
-        return {BodyKind::MetarReport, {}};
+        return {BodyKind::MetarReport, text, {}};
     if (isClientrawTxt(text))
-        return {BodyKind::ClientrawTxt, {}};
+        return {BodyKind::ClientrawTxt, text, {}};
     if (isRealtimeTxt(text))
-        return {BodyKind::RealtimeTxt, {}};
+        return {BodyKind::RealtimeTxt, text, {}};
+    if (isWeatherRecord(body))
+        return {BodyKind::WeatherRecord, text, {}};
     if (jsonLike)
         return unrecognised("Místo údajů o počasí přišla poškozená nebo neúplná data JSON.");
     return unrecognised("Místo údajů o počasí přišel text neznámého tvaru: " + inQuotes(firstLine(text)) + ".");

@@ -24,6 +24,10 @@ enum class BodyKind {
 struct Recognition
 {
     BodyKind kind = BodyKind::Unrecognised;
+    // What was recognised: the body without a byte order mark and without
+    // blank lines around it. The readers get this, so that they read what
+    // the recogniser saw.
+    std::string_view text;
     // For an unrecognised body: one Czech sentence saying what came back
     // instead of weather, for the user's eyes.
     std::string whatCameBack;
@@ -31,7 +35,9 @@ struct Recognition
 
 // `contentType` is the HTTP Content-Type when known; it only serves to call
 // pictures, sound and archives binary, since stations often serve their
-// records under any type.
+// records under any type. A body with a zero byte anywhere is binary. The
+// sources' own formats are told before the shape of a `|` record, so that a
+// '|' in a free-text field of theirs does not make them one.
 Recognition recogniseBody(std::string_view body, std::string_view contentType = {});
 
 } // namespace core::weather

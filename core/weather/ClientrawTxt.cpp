@@ -1,5 +1,7 @@
 #include "core/weather/ClientrawTxt.h"
 
+#include "core/weather/DecimalText.h"
+#include "core/weather/ObservationTime.h"
 #include "core/weather/Plausible.h"
 #include "core/weather/TextScan.h"
 
@@ -10,27 +12,41 @@ namespace core::weather {
 
 namespace {
 
-constexpr std::size_t kValuesRead = 33; // 0 to 32
+constexpr std::size_t kValuesRead = 37; // 0 to 36
+constexpr std::size_t kHour = 29;
 constexpr std::size_t kStationName = 32;
+constexpr std::size_t kDay = 35;
 
-std::optional<double> number(const std::vector<std::string_view> &values, std::size_t n)
+struct Values
 {
-    if (n >= values.size() || values[n] == "-")
-        return std::nullopt;
-    return parseDecimal(values[n], true);
+    std::vector<std::string_view> byNumber;
+
+    // Value n, counted from 0; "-" and a missing value read as empty.
+    std::string_view operator[](std::size_t n) const
+    {
+        return n < byNumber.size() && byNumber[n] != "-" ? byNumber[n] : "";
+    }
+
+    std::optional<double> number(std::size_t n) const { return parseDecimal((*this)[n], true); }
+    std::optional<unsigned> whole(std::size_t n) const { return digitsValue((*this)[n], 2); }
+};
+
+bool isClockText(std::string_view text)
+{
+    return text.find(':') != std::string_view::npos
+        && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ':'; });
 }
 
-// "Horni_Becva-14:05:07" → "Horni Becva".
-std::optional<std::string> stationName(const std::vector<std::string_view> &values)
+// "Horni_Becva-14:05:07" or "Horni_Becva-2:05:07_PM" → "Horni Becva".
+std::optional<std::string> stationName(std::string_view name)
 {
-    if (kStationName >= values.size() || values[kStationName] == "-")
-        return std::nullopt;
-    std::string_view name = values[kStationName];
     if (const std::size_t dash = name.rfind('-'); dash != std::string_view::npos) {
-        const std::string_view time = name.substr(dash + 1);
-        const bool timeLike = time.find(':') != std::string_view::npos
-            && std::all_of(time.begin(), time.end(), [](char c) { return (c >= '0' && c <= '9') || c == ':'; });
-        if (timeLike)
+        std::string_view time = name.substr(dash + 1);
+        for (const std::string_view half : {"_AM", "_PM", "_am", "_pm"}) {
+            if (time.ends_with(half))
+                time.remove_suffix(half.size());
+        }
+        if (isClockText(time))
             name = name.substr(0, dash);
     }
     std::string words(name);
@@ -40,25 +56,35 @@ std::optional<std::string> stationName(const std::vector<std::string_view> &valu
     return words;
 }
 
-} // namespace
-
-bool isClientrawTxt(std::string_view text)
+std::optional<std::chrono::sys_seconds> observedAt(const Values &values, std::chrono::sys_seconds now)
 {
-    const std::vector<std::string_view> values = splitAtBlanks(firstLine(text), 2);
-    return !values.empty() && values[0] == "12345";
+    const auto hour = values.whole(kHour);
+    const auto minute = values.whole(kHour + 1);
+    const auto second = values.whole(kHour + 2);
+    const auto day = values.whole(kDay);
+    const auto month = values.whole(kDay + 1);
+    const auto clock = hour && minute && second ? clockTime(*hour, *minute, *second) : std::nullopt;
+    if (!clock || !day || !month)
+        return std::nullopt;
+    return latestLocalOnDay(*month, *day, *clock, now);
 }
 
-Observation readClientrawTxt(std::string_view text)
+} // namespace
+
+Observation readClientrawTxt(std::string_view text, std::chrono::sys_seconds now)
 {
-    const std::vector<std::string_view> values = splitAtBlanks(firstLine(text), kValuesRead);
+    const Values values{splitAtBlanks(firstLine(text), kValuesRead)};
     Observation read;
-    if (values.empty() || values[0] != "12345")
+    if (values[0] != "12345")
         return read;
-    if (const auto knots = number(values, 1))
+    if (const auto knots = values.number(1))
         read.windSpeedMetresPerSecond = plausibleWindSpeed(*knots * kMetresPerSecondPerKnot);
-    read.windBearingDegrees = plausibleBearing(number(values, 3));
-    read.temperatureCelsius = plausibleCelsius(number(values, 4));
-    read.stationName = stationName(values);
+    if (const auto knots = values.number(2))
+        read.gustsMetresPerSecond = plausibleWindSpeed(*knots * kMetresPerSecondPerKnot);
+    read.windBearingDegrees = plausibleBearing(values.number(3));
+    read.temperatureCelsius = plausibleCelsius(values.number(4));
+    read.stationName = stationName(values[kStationName]);
+    read.observedAt = observedAt(values, now);
     return read;
 }
 

@@ -5,6 +5,7 @@
 #include "core/weather/ForecastJson.h"
 #include "core/weather/Metar.h"
 #include "core/weather/NationalServiceJson.h"
+#include "core/weather/ObservationAge.h"
 #include "core/weather/RealtimeTxt.h"
 #include "core/weather/RecordBuilder.h"
 
@@ -12,20 +13,20 @@ namespace core::weather {
 
 namespace {
 
-std::optional<Observation> observation(BodyKind kind, std::string_view body)
+std::optional<Observation> observation(BodyKind kind, std::string_view text, std::chrono::sys_seconds now)
 {
     switch (kind) {
     case BodyKind::MetarFile:
     case BodyKind::MetarReport:
-        return readMetar(body);
+        return readMetar(text, now);
     case BodyKind::ForecastJson:
-        return readForecastJson(body).now;
+        return readForecastJson(text).now;
     case BodyKind::TenMinuteJson:
-        return readTenMinuteJson(body);
+        return readTenMinuteJson(text, now);
     case BodyKind::RealtimeTxt:
-        return readRealtimeTxt(body);
+        return readRealtimeTxt(text);
     case BodyKind::ClientrawTxt:
-        return readClientrawTxt(body);
+        return readClientrawTxt(text, now);
     case BodyKind::WeatherRecord:
     case BodyKind::GeocodingJson:
     case BodyKind::StationListJson:
@@ -63,7 +64,8 @@ std::string_view arrived(BodyKind kind)
 
 } // namespace
 
-Conversion convertBody(std::string_view body, std::string_view contentType, const StationContext &station)
+Conversion convertBody(std::string_view body, std::string_view contentType, const StationContext &station,
+                       std::chrono::sys_seconds now)
 {
     Recognition recognition = recogniseBody(body, contentType);
     Conversion conversion;
@@ -87,10 +89,17 @@ Conversion convertBody(std::string_view body, std::string_view contentType, cons
     default:
         break;
     }
-    const std::optional<Observation> read = observation(recognition.kind, body);
+    const std::optional<Observation> read = observation(recognition.kind, recognition.text, now);
     if (!read || !read->measuresAnything()) {
         conversion.refusal = std::string(arrived(recognition.kind)) + ", ale bez jediného údaje o počasí.";
         return conversion;
+    }
+    if (read->observedAt) {
+        if (const auto why = notCurrentBecause(*read->observedAt, now)) {
+            conversion.refusal = std::string(arrived(recognition.kind)) + *why;
+            conversion.notCurrent = true;
+            return conversion;
+        }
     }
     conversion.record = buildRecord(*read, attributionFor(recognition.kind, station.address), station.listName);
     return conversion;

@@ -2,6 +2,7 @@
 
 #include "core/weather/BodyKind.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,16 @@ struct Conversion
     std::optional<std::string> record;
     // Without a record: one Czech sentence saying what came back instead.
     std::string refusal;
+    // The refusal is of weather that is not current: measured more than three
+    // hours before `now`, or more than ten minutes after it.
+    bool notCurrent = false;
 };
 
 // Recognises the answer and turns it into a record. An answer that is not
-// weather (an HTML page, binary data, a place search, a station list) or
-// that holds no measured value gets no record, only the refusal.
-Conversion convertBody(std::string_view body, std::string_view contentType, const StationContext &station);
+// weather (an HTML page, binary data, a place search, a station list), that
+// holds no measured value, or whose observation is not current at `now` gets
+// no record, only the refusal. An observation without a time is current.
+Conversion convertBody(std::string_view body, std::string_view contentType, const StationContext &station,
+                       std::chrono::sys_seconds now);
 
 } // namespace core::weather

@@ -3,6 +3,7 @@
 #include "core/weather/IsoTime.h"
 #include "core/weather/Json.h"
 #include "core/weather/Plausible.h"
+#include "core/weather/PresentWeather.h"
 
 #include <cmath>
 
@@ -41,7 +42,8 @@ struct Section
             return plausibleWindSpeed(value);
         if (*given == "km/h")
             return plausibleWindSpeed(*value * kMetresPerSecondPerKilometrePerHour);
-        if (*given == "mph")
+        // The API writes its mph so.
+        if (*given == "mp/h")
             return plausibleWindSpeed(*value * kMetresPerSecondPerMilePerHour);
         if (*given == "kn")
             return plausibleWindSpeed(*value * kMetresPerSecondPerKnot);
@@ -63,7 +65,10 @@ Observation current(const Section &section, std::optional<json::Element> root)
     now.temperatureCelsius = section.celsius(value("temperature_2m"), "temperature_2m");
     now.windSpeedMetresPerSecond = section.metresPerSecond(value("wind_speed_10m"), "wind_speed_10m");
     now.windBearingDegrees = plausibleBearing(value("wind_direction_10m"));
+    now.gustsMetresPerSecond = section.metresPerSecond(value("wind_gusts_10m"), "wind_gusts_10m");
     now.cloudOktas = oktasFromPercent(value("cloud_cover"));
+    if (const auto code = weatherCode(value("weather_code")))
+        now.presentWeather = presentWeatherForCode(*code);
     const auto offset = json::number(json::member(root, "utc_offset_seconds"));
     const auto time = json::text(json::member(section.values, "time"));
     if (time && offset && std::abs(*offset) <= 26 * 3600)

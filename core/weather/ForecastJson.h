@@ -6,8 +6,9 @@
 #include <vector>
 
 // The open forecast API's answer for a place (JSON): `current` with
-// temperature_2m, wind_speed_10m, wind_direction_10m, cloud_cover (%) and
-// time (local, `utc_offset_seconds` ahead of UTC); `daily` with arrays by
+// temperature_2m, wind_speed_10m, wind_direction_10m, wind_gusts_10m,
+// cloud_cover (%), weather_code (WMO) and time (local, `utc_offset_seconds`
+// ahead of UTC); `daily` with arrays by
 // day: time, weather_code (WMO), temperature_2m_max, temperature_2m_min,
 // wind_speed_10m_max, wind_direction_10m_dominant. Units are taken from
 // `current_units` and `daily_units`; a value in a unit not known here, or

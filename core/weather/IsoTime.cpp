@@ -1,7 +1,7 @@
 #include "core/weather/IsoTime.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 
 namespace core::weather {
 
@@ -42,31 +42,42 @@ bool isIsoDate(std::string_view text)
     return text.size() == 10 && date(text);
 }
 
-std::optional<UtcTime> utcFromIsoText(std::string_view text, int offsetSeconds)
+std::optional<std::chrono::sys_seconds> utcFromIsoText(std::string_view text, int offsetSeconds)
 {
     const auto day = date(text);
     if (!day || text.size() < 16 || text[10] != 'T' || !digitsAt(text, 11, 2) || text[13] != ':'
         || !digitsAt(text, 14, 2))
         return std::nullopt;
     std::string_view rest = text.substr(16);
-    if (rest.size() >= 3 && rest[0] == ':' && digitsAt(rest, 1, 2))
+    int second = 0;
+    if (rest.size() >= 3 && rest[0] == ':' && digitsAt(rest, 1, 2)) {
+        second = number(rest, 1, 2);
         rest.remove_prefix(3);
+    }
     if (rest == "Z")
         rest.remove_prefix(1);
     const int hour = number(text, 11, 2);
     const int minute = number(text, 14, 2);
     // A day has at most 26 hours of offset either way.
-    if (!rest.empty() || hour > 23 || minute > 59 || offsetSeconds < -26 * 3600 || offsetSeconds > 26 * 3600)
+    if (!rest.empty() || hour > 23 || minute > 59 || second > 59 || offsetSeconds < -26 * 3600
+        || offsetSeconds > 26 * 3600)
         return std::nullopt;
 
     using namespace std::chrono;
-    const sys_seconds local = sys_days(*day) + hours(hour) + minutes(minute);
-    const sys_seconds utc = local - seconds(offsetSeconds);
-    const sys_days utcDay = floor<days>(utc);
-    const year_month_day utcDate(utcDay);
-    const hh_mm_ss<seconds> clock(utc - utcDay);
-    return UtcTime{int(utcDate.year()), int(unsigned(utcDate.month())), int(unsigned(utcDate.day())),
-                   int(clock.hours().count()), int(clock.minutes().count())};
+    return sys_days(*day) + hours(hour) + minutes(minute) + seconds(second) - seconds(offsetSeconds);
+}
+
+std::string isoUtcText(std::chrono::sys_seconds at)
+{
+    using namespace std::chrono;
+    const sys_days day = floor<days>(at);
+    const year_month_day date(day);
+    const hh_mm_ss<seconds> clock(at - day);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d+00:00", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(clock.hours().count()), int(clock.minutes().count()),
+                  int(clock.seconds().count()));
+    return text;
 }
 
 } // namespace core::weather

@@ -2,6 +2,7 @@
 
 #include "core/weather/IsoTime.h"
 #include "core/weather/Json.h"
+#include "core/weather/ObservationAge.h"
 #include "core/weather/Plausible.h"
 #include "core/weather/Utf8Text.h"
 
@@ -77,10 +78,10 @@ std::array<std::optional<json::Element>, N> cells(json::Element row, const std::
 
 struct Latest
 {
-    std::optional<UtcTime> at;
+    std::optional<std::chrono::sys_seconds> at;
     std::optional<double> value;
 
-    void offer(UtcTime time, double candidate)
+    void offer(std::chrono::sys_seconds time, double candidate)
     {
         if (!at || time > *at) {
             at = time;
@@ -104,7 +105,7 @@ bool isStationListHeader(std::string_view header)
     return columns(header, kStationListColumns).has_value();
 }
 
-Observation readTenMinuteJson(std::string_view text)
+Observation readTenMinuteJson(std::string_view text, std::chrono::sys_seconds now)
 {
     const Table found = table(text);
     const auto places = columns(json::text(found.header).value_or(""), kTenMinuteColumns);
@@ -112,27 +113,38 @@ Observation readTenMinuteJson(std::string_view text)
     if (!places || !found.rows)
         return read;
 
-    Latest temperature, speed, direction;
+    Latest temperature, speed, gusts, direction;
+    // The file is one station's: the first row names it.
+    std::optional<std::string_view> fileStation;
     for (const json::Element row : *found.rows) {
         const auto [station, element, time, value] = cells(row, *places);
-        if (!read.stationCode) {
-            if (const auto id = json::text(station))
-                read.stationCode = printableText(*id, kLongestText);
-        }
+        const auto id = json::text(station);
+        if (!fileStation && id)
+            fileStation = id;
+        if (!id || *id != *fileStation)
+            continue;
         const auto name = json::text(element).value_or("");
-        Latest *latest = name == "T" ? &temperature : name == "F" ? &speed : name == "D" ? &direction : nullptr;
+        Latest *latest = name == "T" ? &temperature
+            : name == "F"            ? &speed
+            : name == "Fmax"         ? &gusts
+            : name == "D"            ? &direction
+                                     : nullptr;
         if (!latest)
             continue; // most rows: the other elements are not read
         const auto at = json::text(time);
         const auto number = json::number(value);
         const auto utc = at ? utcFromIsoText(*at) : std::nullopt;
-        if (number && utc)
+        // A row from the future is a fault of the file, not the latest value.
+        if (number && utc && *utc <= now + kFurthestAhead)
             latest->offer(*utc, *number);
     }
+    if (fileStation)
+        read.stationCode = printableText(*fileStation, kLongestText);
     read.temperatureCelsius = plausibleCelsius(temperature.value);
     read.windSpeedMetresPerSecond = plausibleWindSpeed(speed.value);
+    read.gustsMetresPerSecond = plausibleWindSpeed(gusts.value);
     read.windBearingDegrees = plausibleBearing(direction.value);
-    for (const Latest *latest : {&temperature, &speed, &direction}) {
+    for (const Latest *latest : {&temperature, &speed, &gusts, &direction}) {
         if (latest->at && (!read.observedAt || *latest->at > *read.observedAt))
             read.observedAt = latest->at;
     }

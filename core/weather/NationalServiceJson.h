@@ -2,6 +2,7 @@
 
 #include "core/weather/Observation.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,12 @@
 namespace core::weather {
 
 // The ten-minute file of one automatic station for one UTC day: rows of
-// element, time (UTC) and value. Read: the latest numeric value of T (air
-// temperature, °C), F (wind speed, m/s) and D (wind direction, degrees),
-// the station's id, and the time of the latest of them.
-Observation readTenMinuteJson(std::string_view text);
+// station, element, time (UTC) and value. Read: the latest numeric value of
+// T (air temperature, °C), F (wind speed, m/s), Fmax (the strongest gust,
+// m/s) and D (wind direction, degrees), the station's id, and the time of the
+// latest of them. Rows of another station than the first row's, and rows
+// more than ten minutes after `now`, are passed over.
+Observation readTenMinuteJson(std::string_view text, std::chrono::sys_seconds now);
 
 // The station list (meta1): WSI, FULL_NAME, GEOGR1 (longitude), GEOGR2
 // (latitude).

@@ -1,28 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 namespace core::weather {
-
-// A moment in UTC to the minute. A bare METAR report names only the day of
-// the month: year and month are 0 then.
-struct UtcTime
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-
-    bool operator==(const UtcTime &) const = default;
-    bool operator<(const UtcTime &other) const { return sortKey() < other.sortKey(); }
-    bool operator>(const UtcTime &other) const { return other < *this; }
-
-private:
-    // Grows with the moment; not a count of anything.
-    long long sortKey() const { return (((year * 13LL + month) * 32 + day) * 24 + hour) * 60 + minute; }
-};
 
 // One day of a forecast, as a page of several days and tomorrow's sentence
 // need it.
@@ -47,14 +29,20 @@ struct Observation
     // Where the wind comes from, clockwise from north (90 = from the east), as
     // sources and meteorologists give it; absent when calm or variable.
     std::optional<double> windBearingDegrees;
+    std::optional<double> gustsMetresPerSecond;
     std::optional<int> cloudOktas; // 0 clear .. 8 overcast
-    std::optional<UtcTime> observedAt;
+    // What falls or hangs in the air, in Czech words: "slabé sněžení, kouřmo".
+    std::optional<std::string> presentWeather;
+    // When it was measured, in UTC. A source that gives only part of the date
+    // gets the latest moment that fits, as the reader was told "now".
+    std::optional<std::chrono::sys_seconds> observedAt;
     std::optional<DayForecast> tomorrow;
 
     // True when it holds a measured value, not only names and times.
     bool measuresAnything() const
     {
-        return temperatureCelsius || windSpeedMetresPerSecond || windBearingDegrees || cloudOktas;
+        return temperatureCelsius || windSpeedMetresPerSecond || windBearingDegrees || gustsMetresPerSecond
+            || cloudOktas || presentWeather;
     }
 };
 

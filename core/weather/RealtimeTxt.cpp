@@ -1,6 +1,7 @@
 #include "core/weather/RealtimeTxt.h"
 
-#include "core/weather/Plausible.h"
+#include "core/weather/DecimalText.h"
+#include "core/weather/ObservationTime.h"
 #include "core/weather/TextScan.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ namespace core::weather {
 namespace {
 
 // Past the last value read here; the rest of the line is never needed.
-constexpr std::size_t kValuesRead = 15;
+constexpr std::size_t kValuesRead = 41;
 
 struct Values
 {
@@ -28,52 +29,53 @@ struct Values
     }
 };
 
-Values values(std::string_view text)
-{
-    return {splitAtBlanks(firstLine(text), kValuesRead)};
-}
-
-std::optional<double> metresPerSecondPerUnit(std::string_view unit)
-{
-    if (unit == "m/s")
-        return 1.0;
-    if (unit == "mph")
-        return kMetresPerSecondPerMilePerHour;
-    if (unit == "km/h")
-        return kMetresPerSecondPerKilometrePerHour;
-    if (unit == "kts")
-        return kMetresPerSecondPerKnot;
-    return std::nullopt;
-}
-
 bool isTemperatureUnit(std::string_view unit)
 {
     return unit == "C" || unit == "F";
 }
 
-} // namespace
-
-bool isRealtimeTxt(std::string_view text)
+// "15/01/24" (or with '-' or '.') and "13:45:02" (or "13:45"), local time.
+std::optional<std::chrono::sys_seconds> observedAt(std::string_view dateText, std::string_view time)
 {
-    const Values line = values(text);
-    return metresPerSecondPerUnit(line[14]) && isTemperatureUnit(line[15])
-        && afterFirstLine(text).find_first_not_of(" \t\r\n") == std::string_view::npos;
+    using namespace std::chrono;
+    if (dateText.size() != 8 || dateText[2] != dateText[5]
+        || (dateText[2] != '/' && dateText[2] != '-' && dateText[2] != '.'))
+        return std::nullopt;
+    const auto dayOfMonth = digitsValue(dateText.substr(0, 2), 2);
+    const auto monthOfYear = digitsValue(dateText.substr(3, 2), 2);
+    const auto yearOfCentury = digitsValue(dateText.substr(6, 2), 2);
+    const bool withSeconds = time.size() == 8 && time[5] == ':';
+    if (!(time.size() == 5 || withSeconds) || time[2] != ':' || !dayOfMonth || !monthOfYear || !yearOfCentury)
+        return std::nullopt;
+    const auto hour = digitsValue(time.substr(0, 2), 2);
+    const auto minute = digitsValue(time.substr(3, 2), 2);
+    const auto second = withSeconds ? digitsValue(time.substr(6, 2), 2) : std::optional<unsigned>(0);
+    const year_month_day date{year(2000 + int(*yearOfCentury)), month(*monthOfYear), day(*dayOfMonth)};
+    const auto clock = hour && minute && second ? clockTime(*hour, *minute, *second) : std::nullopt;
+    if (!date.ok() || !clock)
+        return std::nullopt;
+    return utcFromLocalTime(local_days(date) + *clock);
 }
+
+} // namespace
 
 Observation readRealtimeTxt(std::string_view text)
 {
-    const Values line = values(text);
+    const Values line{splitAtBlanks(firstLine(text), kValuesRead)};
     Observation read;
     if (const auto temperature = line.number(3); temperature && isTemperatureUnit(line[15]))
         read.temperatureCelsius =
             plausibleCelsius(line[15] == "F" ? celsiusFromFahrenheit(*temperature) : *temperature);
-    if (const auto perUnit = metresPerSecondPerUnit(line[14]); perUnit) {
+    if (const auto perUnit = realtimeWindUnit(line[14])) {
         if (const auto speed = line.number(6))
             read.windSpeedMetresPerSecond = plausibleWindSpeed(*speed * *perUnit);
+        if (const auto gusts = line.number(41))
+            read.gustsMetresPerSecond = plausibleWindSpeed(*gusts * *perUnit);
     }
     // A bearing of 0 is how the file says the air is still; north is 360.
     if (const auto bearing = line.number(8); bearing && *bearing != 0)
         read.windBearingDegrees = plausibleBearing(bearing);
+    read.observedAt = observedAt(line[1], line[2]);
     return read;
 }
 

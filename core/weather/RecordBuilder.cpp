@@ -1,6 +1,7 @@
 #include "core/weather/RecordBuilder.h"
 
 #include "core/record/Record.h"
+#include "core/weather/IsoTime.h"
 #include "core/weather/Utf8Text.h"
 
 #include <cmath>
@@ -13,9 +14,12 @@ namespace {
 constexpr std::size_t kLongestName = 120;
 
 // Callers pass values that passed the plausibility bounds, far inside int.
+// A value converted from another unit can land a hair below an exact half
+// (32.9 °F is 0.49999… °C): snapped to a millionth first, it rounds as the
+// source's own figure would.
 int rounded(double value)
 {
-    return int(std::lround(value));
+    return int(std::lround(std::round(value * 1e6) / 1e6));
 }
 
 } // namespace
@@ -57,8 +61,10 @@ std::string buildRecord(const Observation &observation, const Attribution &attri
 
     // A bearing means nothing when the air stands still.
     const bool calm = observation.windSpeedMetresPerSecond && *observation.windSpeedMetresPerSecond == 0;
-    if (observation.windBearingDegrees && !calm)
+    if (observation.windBearingDegrees && !calm) {
         fields.windDirection = std::to_string(recordAngle(*observation.windBearingDegrees));
+        fields.windBearing = wholeNumber(*observation.windBearingDegrees);
+    }
     if (observation.windSpeedMetresPerSecond)
         fields.windSpeed = wholeNumber(*observation.windSpeedMetresPerSecond);
     if (observation.cloudOktas)
@@ -69,6 +75,11 @@ std::string buildRecord(const Observation &observation, const Attribution &attri
     if (observation.tomorrow)
         fields.forecast = wording::tomorrowSentence(tomorrowWords(*observation.tomorrow));
     fields.linkAddress = attribution.linkAddress;
+    if (observation.observedAt)
+        fields.observedAt = isoUtcText(*observation.observedAt);
+    if (observation.gustsMetresPerSecond)
+        fields.gusts = wholeNumber(*observation.gustsMetresPerSecond);
+    fields.presentWeather = observation.presentWeather.value_or("");
     return composeRecord(fields);
 }
 

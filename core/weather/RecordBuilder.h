@@ -33,7 +33,11 @@ wording::Tomorrow tomorrowWords(const DayForecast &day);
 // user's own name for the station), else the source's name, else its code.
 // Field 2 is empty when the wind is calm or variable; field 5 holds the Czech
 // cloudiness word; fields 8 and 10 the attribution; field 9 tomorrow's
-// sentence. Every field the source did not give is empty.
+// sentence; 11 the time of the observation in UTC ("2026-12-18T04:30:00+00:00"),
+// 12 the gusts, 13 the present weather in Czech words, 14 the bearing the wind
+// comes from as the source gives it, rounded (empty as field 2 is). Every
+// field the source did not give is empty; the record ends after the last
+// optional field given.
 std::string buildRecord(const Observation &observation, const Attribution &attribution, std::string_view listName);
 
 } // namespace core::weather

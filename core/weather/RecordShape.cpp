@@ -1,5 +1,8 @@
 #include "core/weather/RecordShape.h"
 
+#include "core/weather/SourceSignature.h"
+#include "core/weather/TextScan.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -10,18 +13,6 @@ namespace {
 
 // Enough of the start to tell text from binary data.
 constexpr std::size_t kSniffedBytes = 64 * 1024;
-
-// As TextScan's trimBlanks, which zdk cannot take without the number reader
-// beside it, and with that the maths library.
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string lowerAscii(std::string_view text)
 {
@@ -66,7 +57,9 @@ bool hasMarkup(std::string_view text)
 
 bool isBinaryAnswer(std::string_view body, std::string_view contentType)
 {
-    return isBinaryType(contentType) || hasControlBytes(body.substr(0, kSniffedBytes));
+    // A zero byte anywhere: a text cut there would be read on as if whole.
+    return isBinaryType(contentType) || body.find('\0') != std::string_view::npos
+        || hasControlBytes(body.substr(0, kSniffedBytes));
 }
 
 bool isWeatherRecord(std::string_view body)
@@ -90,7 +83,7 @@ bool passesAsRecord(std::string_view body, std::string_view contentType)
         return false;
     const std::string_view text = trimBlanks(withoutByteOrderMark(body));
     return !text.empty() && text.front() != '<' && text.front() != '{' && text.front() != '['
-        && isWeatherRecord(body);
+        && !hasSourceSignature(text) && isWeatherRecord(body);
 }
 
 } // namespace core::weather

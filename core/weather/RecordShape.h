@@ -7,8 +7,9 @@
 // records on can decide that without loading the readers.
 namespace core::weather {
 
-// Pictures, sound and archives by their Content-Type, or control characters
-// (other than blanks) in the answer's start: no text in any 8-bit code page.
+// Pictures, sound and archives by their Content-Type, a zero byte anywhere,
+// or control characters (other than blanks) in the answer's start: no text in
+// any 8-bit code page.
 bool isBinaryAnswer(std::string_view body, std::string_view contentType);
 
 // One line (blank lines around it allowed, as scripts leave them), a '|' in
@@ -19,9 +20,10 @@ bool isWeatherRecord(std::string_view body);
 std::string_view withoutByteOrderMark(std::string_view text);
 
 // True exactly for the answers that recogniseBody calls a WeatherRecord
-// before it tries any format: text that does not begin like markup or JSON
-// and has the shape of a record. (A record that begins with '{' or '[' is
-// told only after the JSON parser has refused it.)
+// without the JSON parser: text that does not begin like markup or JSON,
+// bears no plain-text source's signature and has the shape of a record. (A
+// record that begins with '{' or '[' is told only after the JSON parser has
+// refused it.)
 bool passesAsRecord(std::string_view body, std::string_view contentType);
 
 } // namespace core::weather

@@ -23,7 +23,7 @@ struct AddressTemplates
     std::string metar = "https://tgftp.nws.noaa.gov/data/observations/metar/stations/{icao}.TXT";
     std::string forecast =
         "https://api.open-meteo.com/v1/forecast?latitude={latitude}&longitude={longitude}"
-        "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+        "&current=temperature_2m,wind_speed_10m,wind_direction_10m,wind_gusts_10m,cloud_cover,weather_code"
         "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,wind_direction_10m_dominant"
         "&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=2";
     std::string tenMinutes = "https://opendata.chmi.cz/meteorology/climate/now/data/10m-{station}-{date}.json";

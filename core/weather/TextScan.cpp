@@ -1,9 +1,5 @@
 #include "core/weather/TextScan.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
-
 namespace core::weather {
 
 namespace {
@@ -13,33 +9,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// Longer than any number a weather source writes; the copy below stays small.
-constexpr std::size_t kLongestNumber = 64;
-
 } // namespace
-
-std::optional<double> parseDecimal(std::string_view text, bool commaSeparates)
-{
-    if (text.empty() || text.size() > kLongestNumber)
-        return std::nullopt;
-    std::string plain(text);
-    if (plain.front() == '+')
-        plain.erase(0, 1);
-    for (char &c : plain) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+'
-            || (c == ',' && commaSeparates);
-        if (!allowed)
-            return std::nullopt; // keeps out "inf", "nan" and hexadecimal
-        if (c == ',')
-            c = '.';
-    }
-    double value = 0;
-    const char *end = plain.data() + plain.size();
-    const auto [stop, error] = std::from_chars(plain.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::vector<std::string_view> splitAtBlanks(std::string_view text, std::size_t limit)
 {
@@ -81,6 +51,19 @@ std::string_view trimBlanks(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+std::optional<unsigned> digitsValue(std::string_view text, std::size_t most)
+{
+    if (text.empty() || text.size() > most)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + unsigned(c - '0');
+    }
+    return value;
 }
 
 } // namespace core::weather

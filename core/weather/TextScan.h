@@ -6,13 +6,10 @@
 #include <vector>
 
 // Small scanners for the plain-text formats; none of them allocates more than
-// its result, and each stops at the limit it is given.
+// its result, and each stops at the limit it is given. They read no number
+// (that is DecimalText), so that zdk can tell the formats apart without the
+// number reader and the maths library it brings.
 namespace core::weather {
-
-// A decimal number that fills the whole text: optional sign, digits, an
-// optional fraction after '.' (or after ',' when allowed) and an exponent.
-// Infinity, NaN and anything else give nothing.
-std::optional<double> parseDecimal(std::string_view text, bool commaSeparates = false);
 
 // Runs of non-blank characters (blanks: space, tab, CR, LF, FF, VT), at most
 // `limit` of them.
@@ -23,5 +20,8 @@ std::string_view firstLine(std::string_view text);
 std::string_view afterFirstLine(std::string_view text);
 
 std::string_view trimBlanks(std::string_view text);
+
+// A number of one to `most` decimal digits and nothing else: "07", "7".
+std::optional<unsigned> digitsValue(std::string_view text, std::size_t most);
 
 } // namespace core::weather

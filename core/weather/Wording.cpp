@@ -1,6 +1,7 @@
 #include "core/weather/Wording.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 #include <vector>
@@ -12,6 +13,13 @@ namespace {
 // The eight points, counter-clockwise from east as the angles run.
 constexpr std::array<std::string_view, 8> kPoints = {
     "východ", "severovýchod", "sever", "severozápad", "západ", "jihozápad", "jih", "jihovýchod",
+};
+
+// The sixteen points after "od", clockwise from north as bearings run.
+constexpr std::array<std::string_view, 16> kPointsFrom = {
+    "severu",      "severoseverovýchodu", "severovýchodu", "východoseverovýchodu", "východu",    "východojihovýchodu",
+    "jihovýchodu", "jihojihovýchodu",     "jihu",          "jihojihozápadu",       "jihozápadu", "západojihozápadu",
+    "západu",      "západoseverozápadu",  "severozápadu",  "severoseverozápadu",
 };
 
 int pointIndex(int angle)
@@ -116,6 +124,37 @@ std::string windPhrase(int metresPerSecond, std::optional<int> angle)
     if (angle)
         phrase += " " + windFrom(*angle);
     return phrase;
+}
+
+std::string_view windPointFrom(double bearing)
+{
+    const double turn = std::fmod(bearing + 11.25, 360.0);
+    const double within = turn < 0 ? turn + 360 : turn;
+    return kPointsFrom[std::size_t(within / 22.5) % kPointsFrom.size()];
+}
+
+std::string windText(std::optional<int> bearing, int metresPerSecond, std::optional<int> gustsMetresPerSecond)
+{
+    if (metresPerSecond <= 0)
+        return "bezvětří";
+    std::string text = bearing
+        ? "vítr od " + std::string(windPointFrom(*bearing)) + ", " + std::to_string(*bearing) + "°"
+        : std::string("proměnlivý vítr");
+    text += ", " + std::to_string(metresPerSecond) + " m/s";
+    if (gustsMetresPerSecond && *gustsMetresPerSecond > metresPerSecond)
+        text += ", nárazy " + std::to_string(*gustsMetresPerSecond) + " m/s";
+    return text;
+}
+
+int bearingFromRecordAngle(int angle)
+{
+    return ((90 - angle) % 360 + 360) % 360;
+}
+
+std::string temperatureText(int celsius)
+{
+    // −, the minus sign, not the hyphen of the record's number field.
+    return (celsius < 0 ? "\u2212" + std::to_string(-celsius) : std::to_string(celsius)) + " °C";
 }
 
 std::string tomorrowSentence(const Tomorrow &tomorrow)

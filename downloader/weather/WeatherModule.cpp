@@ -6,6 +6,7 @@
 #include "core/weather/Conversion.h"
 #include "core/weather/Politeness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -30,10 +31,11 @@ ZDK_WEATHER_EXPORT bool zdk_weather_convert(const ZdkWeatherAnswer *answer, ZdkW
 {
     *result = {};
     try {
-        const core::weather::Conversion conversion =
-            core::weather::convertBody(std::string_view(answer->body, answer->bodySize), answer->contentType,
-                                       {answer->listName, answer->address});
+        const core::weather::Conversion conversion = core::weather::convertBody(
+            std::string_view(answer->body, answer->bodySize), answer->contentType, {answer->listName, answer->address},
+            std::chrono::sys_seconds(std::chrono::seconds(answer->now)));
         result->kind = int(conversion.kind);
+        result->notCurrent = conversion.notCurrent;
         if (conversion.record) {
             result->record = copied(*conversion.record);
             result->recordSize = conversion.record->size();

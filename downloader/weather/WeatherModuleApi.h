@@ -17,6 +17,7 @@ struct ZdkWeatherAnswer
     const char *contentType;
     const char *listName; // the user's name for the station; may be empty
     const char *address; // the address fetched
+    long long now; // seconds since 1970 in UTC: the moment the observation must be current at
 };
 
 struct ZdkWeatherResult
@@ -25,6 +26,7 @@ struct ZdkWeatherResult
     char *record; // nothing when the answer holds no weather
     std::size_t recordSize;
     char *refusal; // then: the Czech sentence saying what came instead
+    int notCurrent; // the refusal is of an observation too old or from the future
 };
 
 // Fills result; false when it could not (no memory).

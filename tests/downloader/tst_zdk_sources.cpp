@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,12 +26,136 @@ QByteArray rawAnswer(const QByteArray &headers, const QByteArray &body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// A fixture as a source serves it now: every time in it moved by the same
+// amount, so that its observation lies some minutes before now (after it,
+// when negative) and zdk takes it as current.
+struct Recent
+{
+    QByteArray body;
+    QByteArray observedAt; // as the record's field 11 writes it
+};
+
+// `newest` is the observation's time as the fixture writes it: in UTC, or
+// (Qt::LocalTime) in the station's local time, which zdk takes to be the
+// computer's.
+Recent recent(const QByteArray &fixture, const QDateTime &newest, int minutesAgo = 20)
+{
+    const bool local = newest.timeSpec() == Qt::LocalTime;
+    // Times as the fixture writes them, without a zone.
+    const auto written = [&](const QDateTime &at) {
+        const QDateTime inClock = local ? at.toLocalTime() : at.toUTC();
+        return QDateTime(inClock.date(), inClock.time(), Qt::UTC);
+    };
+    QDateTime target = written(QDateTime::currentDateTime().addSecs(-60 * minutesAgo));
+    target.setTime(QTime(target.time().hour(), target.time().minute()));
+    const qint64 shift = written(newest).secsTo(target);
+
+    // A METAR file's line, a METAR day and time, ISO 8601 in JSON, realtime.txt.
+    static const QRegularExpression times(
+        QStringLiteral(R"((\d{4})/(\d\d)/(\d\d) (\d\d):(\d\d)|\b(\d\d)(\d\d)(\d\d)Z\b)"
+                       R"(|(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d)(:(\d\d))?|(\d\d)/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d))"));
+    const QString text = QString::fromUtf8(fixture);
+    QString moved;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : times.globalMatch(text)) {
+        const auto number = [&](int group) { return match.captured(group).toInt(); };
+        const auto at = [&](int year, int month, int day, int hour, int minute, int second) {
+            return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC).addSecs(shift);
+        };
+        QString replacement;
+        if (match.capturedLength(1))
+            replacement = at(number(1), number(2), number(3), number(4), number(5), 0).toString("yyyy/MM/dd HH:mm");
+        else if (match.capturedLength(6))
+            replacement = at(newest.date().year(), newest.date().month(), number(6), number(7), number(8), 0)
+                              .toString("ddHHmm'Z'");
+        else if (match.capturedLength(9))
+            replacement = at(number(9), number(10), number(11), number(12), number(13), number(15))
+                              .toString(match.capturedLength(14) ? "yyyy-MM-ddTHH:mm:ss" : "yyyy-MM-ddTHH:mm");
+        else
+            replacement = at(2000 + number(18), number(17), number(16), number(19), number(20), number(21))
+                              .toString("dd/MM/yy HH:mm:ss");
+        moved += text.mid(from, match.capturedStart() - from) + replacement;
+        from = match.capturedEnd();
+    }
+    moved += text.mid(from);
+    const QDateTime observed = written(newest).addSecs(shift);
+    const QDateTime utc = local ? QDateTime(observed.date(), observed.time(), Qt::LocalTime).toUTC() : observed;
+    return {moved.toUtf8(), utc.toString("yyyy-MM-ddTHH:mm:ss+00:00").toUtf8()};
+}
+
+QDateTime utcTime(const QByteArray &iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
+}
+
+Recent turanyMetar(int minutesAgo = 20)
+{
+    return recent(fixture(QStringLiteral("LKTB.TXT")), utcTime("2025-03-02T09:30:00Z"), minutesAgo);
+}
+
+Recent zlinForecast()
+{
+    // Its "current.time" is local, an hour ahead of UTC as utc_offset_seconds says.
+    Recent forecast = recent(fixture(QStringLiteral("forecast-zlin.json")), utcTime("2025-03-02T10:00:00Z"));
+    forecast.observedAt =
+        utcTime(forecast.observedAt.chopped(6) + 'Z').addSecs(-3600).toString("yyyy-MM-ddTHH:mm:ss+00:00").toUtf8();
+    return forecast;
+}
+
+Recent holesovTenMinutes()
+{
+    return recent(fixture(QStringLiteral("10m-0-20000-0-11518-20250302.json")), utcTime("2025-03-02T09:30:00Z"));
+}
+
 // What each fixture becomes, worked out by hand from the source's rules.
-const QByteArray kTurany = "|290|5||zataženo|-1||Zdroj: NOAA National Weather Service||https://www.weather.gov/";
-const QByteArray kZlin = "|90|2||skoro jasno|8||Zdroj: Open-Meteo.com, CC BY 4.0, upraveno|Zítra bude zataženo se "
-                         "slabým deštěm, ráno kolem 3 °C, odpoledne kolem 6 °C, čerstvý vítr od západu."
-                         "|https://open-meteo.com/";
-const QByteArray kHolesov = "0-20000-0-11518|270|7|||5||Zdroj: ČHMÚ, CC BY 4.0, upraveno||https://opendata.chmi.cz/";
+QByteArray turany(const Recent &metar)
+{
+    return "|290|5||zataženo|-1||Zdroj: NOAA National Weather Service||https://www.weather.gov/|" + metar.observedAt
+        + "|||160";
+}
+
+QByteArray zlin(const Recent &forecast)
+{
+    return "|90|2||skoro jasno|8||Zdroj: Open-Meteo.com, CC BY 4.0, upraveno|Zítra bude zataženo se slabým deštěm, "
+           "ráno kolem 3 °C, odpoledne kolem 6 °C, čerstvý vítr od západu.|https://open-meteo.com/|"
+        + forecast.observedAt + "|5||0";
+}
+
+QByteArray holesov(const Recent &tenMinutes)
+{
+    return "0-20000-0-11518|270|7|||5||Zdroj: ČHMÚ, CC BY 4.0, upraveno||https://opendata.chmi.cz/|"
+        + tenMinutes.observedAt + "|11||180";
+}
+
+// A body gzip-compressed, as a server sends it with Content-Encoding: gzip.
+QByteArray gzipped(const QByteArray &body)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    gzip.write(body);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
+}
+
+// A clientraw.txt of this moment, in the computer's local time, under a name.
+Recent clientrawOfNow(const QByteArray &name)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QByteArray> values(40, "0.0");
+    values[0] = "12345";
+    values[1] = "5.8";
+    values[2] = "9.7";
+    values[3] = "292";
+    values[4] = "-3.6";
+    values[29] = now.toString("HH").toLatin1();
+    values[30] = now.toString("mm").toLatin1();
+    values[31] = now.toString("ss").toLatin1();
+    values[32] = name;
+    values[35] = QByteArray::number(now.date().day());
+    values[36] = QByteArray::number(now.date().month());
+    return {values.join(' '), now.toUTC().toString("yyyy-MM-ddTHH:mm:ss+00:00").toUtf8()};
+}
 
 // No display, no proxy, and a cache folder of its own: every run asks the
 // server unless a test means it not to.
@@ -63,6 +188,8 @@ private slots:
     void answersBecomeRecords();
     void windowTakesWeatherOnly_data();
     void windowTakesWeatherOnly();
+    void weatherThatIsNotCurrentGoesNowhere_data();
+    void weatherThatIsNotCurrentGoesNowhere();
     void shortFormsUseTheSettings_data();
     void shortFormsUseTheSettings();
     void refusedAddressSettingsStopTheRun_data();
@@ -108,7 +235,11 @@ void tst_ZdkSources::answersBecomeRecords_data()
     // What the first line on standard error says; empty: nothing is printed.
     QTest::addColumn<QString>("says");
 
-    const QByteArray metar = fixture(QStringLiteral("LKTB.TXT"));
+    const Recent metar = turanyMetar();
+    const Recent forecast = zlinForecast();
+    const Recent clientraw = clientrawOfNow("Brno|1|2|3");
+    const Recent realtime =
+        recent(fixture(QStringLiteral("realtime.txt")), QDateTime(QDate(2025, 3, 2), QTime(10, 15), Qt::LocalTime));
     const QByteArray html = fixture(QStringLiteral("login.html"));
     const QByteArray record = fixture(QStringLiteral("record.txt"));
     const int done = int(ExitStatus::Done);
@@ -116,27 +247,33 @@ void tst_ZdkSources::answersBecomeRecords_data()
     const QByteArray text = "text/plain";
     const QByteArray json = "application/json";
 
-    QTest::newRow("METAR file") << 200 << metar << false << text << "" << 0 << done << "Brno-Tuřany" + kTurany << "";
-    QTest::newRow("METAR file under the list's name")
-        << 200 << metar << false << text << "Letiště Tuřany" << 0 << done << "Letiště Tuřany" + kTurany << "";
-    QTest::newRow("forecast for a place") << 200 << fixture(QStringLiteral("forecast-zlin.json")) << false << json
-                                          << "Zlín" << 0 << done << "Zlín" + kZlin << "";
+    QTest::newRow("METAR file") << 200 << metar.body << false << text << "" << 0 << done
+                                << "Brno-Tuřany" + turany(metar) << "";
+    QTest::newRow("METAR file under the list's name") << 200 << metar.body << false << text << "Letiště Tuřany" << 0
+                                                      << done << "Letiště Tuřany" + turany(metar) << "";
+    QTest::newRow("forecast for a place")
+        << 200 << forecast.body << false << json << "Zlín" << 0 << done << "Zlín" + zlin(forecast) << "";
     QTest::newRow("national service's ten-minute values")
-        << 200 << fixture(QStringLiteral("10m-0-20000-0-11518-20250302.json")) << false << json << "" << 0 << done
-        << kHolesov << "";
+        << 200 << holesovTenMinutes().body << false << json << "" << 0 << done << holesov(holesovTenMinutes()) << "";
     QTest::newRow("station's own realtime.txt")
-        << 200 << fixture(QStringLiteral("realtime.txt")) << false << text << "Na kopci" << 0 << done
-        << QByteArray("Na kopci|0|2|||4||Zdroj: <host>||http://<host>/") << "";
+        << 200 << realtime.body << false << text << "Na kopci" << 0 << done
+        << "Na kopci|0|2|||4||Zdroj: <host>||http://<host>/|" + realtime.observedAt + "|||90"
+        << "";
+    QTest::newRow("clientraw.txt whose name holds bars is read, not passed on")
+        << 200 << clientraw.body << false << text << "" << 0 << done
+        << "Brno123|158|3|||-4||Zdroj: <host>||http://<host>/|" + clientraw.observedAt + "|5||292"
+        << "";
     QTest::newRow("a | record passes byte for byte, name and all")
         << 200 << record << false << text << "Jiné jméno" << 0 << done << record << "";
     QTest::newRow("an HTML page goes into the file as it came")
         << 200 << html << false << QByteArray("text/html; charset=utf-8") << "" << 0 << done << html << "";
-    QTest::newRow("gzip-encoded METAR")
-        << 0 << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: gzip\r\n", fixture(QStringLiteral("LKTB.TXT.gz")))
-        << true << text << "" << 0 << done << "Brno-Tuřany" + kTurany << "";
+    QTest::newRow("gzip-encoded METAR") << 0
+                                        << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: gzip\r\n",
+                                                     gzipped(metar.body))
+                                        << true << text << "" << 0 << done << "Brno-Tuřany" + turany(metar) << "";
     QTest::newRow("deflate-encoded METAR")
-        << 0 << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: deflate\r\n", qCompress(metar).mid(4)) << true
-        << text << "" << 0 << done << "Brno-Tuřany" + kTurany << "";
+        << 0 << rawAnswer("Content-Type: text/plain\r\nContent-Encoding: deflate\r\n", qCompress(metar.body).mid(4))
+        << true << text << "" << 0 << done << "Brno-Tuřany" + turany(metar) << "";
     QTest::newRow("a compressed bomb stops at the limit")
         << 0 << rawAnswer("Content-Encoding: gzip\r\n", fixture(QStringLiteral("bomb-4MiB.gz"))) << true << text << ""
         << (1 << 20) << fetchFailed << QByteArray() << "nelze zapsat do souboru: je větší než 1 MiB.";
@@ -159,7 +296,7 @@ void tst_ZdkSources::answersBecomeRecords_data()
                                        << int(ExitStatus::NotDelivered) << QByteArray()
                                        << "server žádá, aby se ho tento počítač ptal méně často (HTTP 429).";
     const QString notHttp = QStringLiteral("server neodpověděl protokolem HTTP");
-    QTest::newRow("an HTTP/0.9 answer") << 0 << metar << true << text << "" << 0 << fetchFailed << QByteArray()
+    QTest::newRow("an HTTP/0.9 answer") << 0 << metar.body << true << text << "" << 0 << fetchFailed << QByteArray()
                                         << notHttp;
     QTest::newRow("binary data instead of HTTP") << 0 << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true << text
                                                  << "" << 0 << fetchFailed << QByteArray() << notHttp;
@@ -219,8 +356,9 @@ void tst_ZdkSources::windowTakesWeatherOnly_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("says");
 
+    const Recent metar = turanyMetar();
     QTest::newRow("METAR file becomes the record")
-        << fixture(QStringLiteral("LKTB.TXT")) << QByteArray("text/plain") << QString::fromUtf8("Brno-Tuřany" + kTurany)
+        << metar.body << QByteArray("text/plain") << QString::fromUtf8("Brno-Tuřany" + turany(metar))
         << int(ExitStatus::Done) << "";
     QTest::newRow("a | record as it came") << QByteArray("Stanice na kopci|90|2||jasno|3") << QByteArray("text/plain")
                                            << "Stanice na kopci|90|2||jasno|3" << int(ExitStatus::Done) << "";
@@ -233,6 +371,15 @@ void tst_ZdkSources::windowTakesWeatherOnly_data()
                                           << "Místo údajů o počasí přišla binární data (image/png)";
     QTest::newRow("a plain text is refused") << QByteArray("Brno;12,5;SZ") << QByteArray("text/plain") << ""
                                              << notWeather << "Místo údajů o počasí přišel text neznámého tvaru";
+    // Cut at the zero byte, the rest would be read as a report without its
+    // clouds and temperature; whole, it is no text.
+    QTest::newRow("a zero byte inside a METAR")
+        << QByteArray(metar.body)
+               .replace("BKN012",
+                        QByteArray("BKN0\0"
+                                   "12",
+                                   7))
+        << QByteArray("text/plain") << "" << notWeather << "Místo údajů o počasí přišla binární data (text/plain)";
 }
 
 void tst_ZdkSources::windowTakesWeatherOnly()
@@ -270,6 +417,59 @@ void tst_ZdkSources::windowTakesWeatherOnly()
     QVERIFY2(line.endsWith(QStringLiteral("Zkontrolujte adresu stanice.")), qPrintable(line));
 }
 
+void tst_ZdkSources::weatherThatIsNotCurrentGoesNowhere_data()
+{
+    // For a window by its caption, else for OVZDUSAK2_RECIPIENT=none and the file.
+    QTest::addColumn<bool>("forWindow");
+    QTest::addColumn<int>("minutesAgo");
+    // What the message says before and after how old it is.
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("then");
+
+    const QString tooOld = QStringLiteral("nepřišlo současné počasí. Přišla zpráva METAR s údaji změřenými před 4 h");
+    const QString olderThanThreeHours =
+        QStringLiteral("; za současné počasí se nevydávají údaje starší než 3 hodiny. Nic se nepředalo ani nezapsalo.");
+    QTest::newRow("four hours old, for a window") << true << 4 * 60 << tooOld << olderThanThreeHours;
+    QTest::newRow("four hours old, for the file") << false << 4 * 60 << tooOld << olderThanThreeHours;
+    QTest::newRow("half an hour ahead, for the file")
+        << false << -30 << "nepřišlo současné počasí. Přišla zpráva METAR s časem měření o "
+        << " min v budoucnosti; zkontrolujte datum a čas tohoto počítače i zdroje. Nic se nepředalo ani nezapsalo.";
+}
+
+// A station that stopped sending, a kept answer, a wrong clock: old weather
+// must not stand for the weather now, in a window or anywhere else.
+void tst_ZdkSources::weatherThatIsNotCurrentGoesNowhere()
+{
+    QFETCH(bool, forWindow);
+    QFETCH(int, minutesAgo);
+    QFETCH(QString, says);
+    QFETCH(QString, then);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString caption = QStringLiteral("Oš%1 staré").arg(uniqueTag());
+    Receiver receiver(caption, QStringLiteral("Pocasi"), dir.filePath(QStringLiteral("log.txt")));
+    QVERIFY(receiver.waitUntilReady());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/metar"), 200, turanyMetar(minutesAgo).body);
+    QVERIFY(m_zdk.writeSettings({{"Program", caption}}));
+    QProcessEnvironment environment = runEnvironment(dir.filePath(QStringLiteral("cache")));
+    if (!forWindow)
+        environment.insert(QStringLiteral("OVZDUSAK2_RECIPIENT"), QStringLiteral("none"));
+    const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
+
+    const QString address = server.url(QStringLiteral("/metar"));
+    const ZdkRun run = runZdk(m_zdk, {address, "W", path}, environment);
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == int(ExitStatus::NotCurrent), run.err.constData());
+    QCOMPARE(receiver.received(), QStringList());
+    QVERIFY(!QFile::exists(path));
+    const QString line = firstLine(run.err);
+    QVERIFY2(line.startsWith(QStringLiteral("ZDK: Z adresy ") + address + u' ' + says), qPrintable(line));
+    QVERIFY2(line.endsWith(then), qPrintable(line));
+}
+
 void tst_ZdkSources::shortFormsUseTheSettings_data()
 {
     QTest::addColumn<QString>("shortForm");
@@ -277,21 +477,29 @@ void tst_ZdkSources::shortFormsUseTheSettings_data()
     // <server> stands for the test server's address.
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("servedAt");
-    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QByteArray>("served");
     // The request's path and query; <date> stands for today's UTC day.
     QTest::addColumn<QString>("requested");
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("METAR station in small letters")
-        << "metar:lktb" << "MetarAddress" << "<server>/metar/{icao}.TXT" << "/metar/LKTB.TXT" << "LKTB.TXT"
-        << "/metar/LKTB.TXT" << "Brno-Tuřany" + kTurany;
+    const Recent metar = turanyMetar();
+    const Recent forecast = zlinForecast();
+    const Recent tenMinutes = holesovTenMinutes();
+    QTest::newRow("METAR station in small letters") << "metar:lktb"
+                                                    << "MetarAddress"
+                                                    << "<server>/metar/{icao}.TXT"
+                                                    << "/metar/LKTB.TXT" << metar.body << "/metar/LKTB.TXT"
+                                                    << "Brno-Tuřany" + turany(metar);
     QTest::newRow("place by its coordinates")
-        << "poloha:49.22,17.66" << "ForecastAddress" << "<server>/predpoved?lat={latitude}&lon={longitude}"
-        << "/predpoved" << "forecast-zlin.json" << "/predpoved?lat=49.22&lon=17.66" << kZlin;
-    QTest::newRow("national station by its id")
-        << "CHMU:0-20000-0-11518" << "StationDataAddress" << "<server>/cz/10m-{station}.json?den={date}"
-        << "/cz/10m-0-20000-0-11518.json" << "10m-0-20000-0-11518-20250302.json"
-        << "/cz/10m-0-20000-0-11518.json?den=<date>" << kHolesov;
+        << "poloha:49.22,17.66"
+        << "ForecastAddress"
+        << "<server>/predpoved?lat={latitude}&lon={longitude}"
+        << "/predpoved" << forecast.body << "/predpoved?lat=49.22&lon=17.66" << zlin(forecast);
+    QTest::newRow("national station by its id") << "CHMU:0-20000-0-11518"
+                                                << "StationDataAddress"
+                                                << "<server>/cz/10m-{station}.json?den={date}"
+                                                << "/cz/10m-0-20000-0-11518.json" << tenMinutes.body
+                                                << "/cz/10m-0-20000-0-11518.json?den=<date>" << holesov(tenMinutes);
 }
 
 void tst_ZdkSources::shortFormsUseTheSettings()
@@ -300,7 +508,7 @@ void tst_ZdkSources::shortFormsUseTheSettings()
     QFETCH(QString, key);
     QFETCH(QString, address);
     QFETCH(QString, servedAt);
-    QFETCH(QString, fixtureName);
+    QFETCH(QByteArray, served);
     QFETCH(QString, requested);
     QFETCH(QByteArray, file);
 
@@ -308,7 +516,7 @@ void tst_ZdkSources::shortFormsUseTheSettings()
     QVERIFY(dir.isValid());
     TestHttpServer server;
     QVERIFY(server.port());
-    server.route(servedAt, 200, fixture(fixtureName), "text/plain");
+    server.route(servedAt, 200, served, "text/plain");
     QVERIFY(m_zdk.writeSettings({{key, address.replace(QStringLiteral("<server>"), server.url(QString()))}}));
     const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
 
@@ -377,8 +585,8 @@ void tst_ZdkSources::answersAreKeptAsLongAsTheSourceAsks_data()
     QTest::addColumn<int>("ageMinutes");
     QTest::addColumn<int>("requests");
 
-    const QByteArray metar = fixture(QStringLiteral("LKTB.TXT"));
-    const QByteArray forecast = fixture(QStringLiteral("forecast-zlin.json"));
+    const QByteArray metar = turanyMetar().body;
+    const QByteArray forecast = zlinForecast().body;
     QTest::newRow("METAR within its 30 minutes") << metar << 29 << 1;
     QTest::newRow("METAR after its 30 minutes") << metar << 31 << 2;
     QTest::newRow("forecast within its 15 minutes") << forecast << 14 << 1;
@@ -607,7 +815,8 @@ void tst_ZdkSources::recipientAloneTakesTheRecord()
 
     TestHttpServer server;
     QVERIFY(server.port());
-    server.route(QStringLiteral("/metar"), 200, fixture(QStringLiteral("LKTB.TXT")));
+    const Recent metar = turanyMetar();
+    server.route(QStringLiteral("/metar"), 200, metar.body);
     QVERIFY(m_zdk.writeSettings({}));
     QProcessEnvironment environment = runEnvironment(dir.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("OVZDUSAK2_RECIPIENT"), recipient);
@@ -617,7 +826,7 @@ void tst_ZdkSources::recipientAloneTakesTheRecord()
     const ZdkRun run = runZdk(m_zdk, {server.url(QStringLiteral("/metar")), "W", path}, environment);
     QVERIFY(run.finished);
     QVERIFY2(run.exitCode == status, run.err.constData());
-    const QStringList record{QString::fromUtf8("Tuřany" + kTurany)};
+    const QStringList record{QString::fromUtf8("Tuřany" + turany(metar))};
     QCOMPARE(first.received(), named == 0 ? record : QStringList());
     QCOMPARE(second.received(), named == 1 ? record : QStringList());
     QVERIFY(!QFile::exists(path));
@@ -643,7 +852,8 @@ void tst_ZdkSources::noWindowForRecipientNone()
     QVERIFY(receiver.waitUntilReady());
     TestHttpServer server;
     QVERIFY(server.port());
-    server.route(QStringLiteral("/metar"), 200, fixture(QStringLiteral("LKTB.TXT")));
+    const Recent metar = turanyMetar();
+    server.route(QStringLiteral("/metar"), 200, metar.body);
     QVERIFY(m_zdk.writeSettings({{"Program", caption}}));
     QProcessEnvironment environment = runEnvironment(dir.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("OVZDUSAK2_RECIPIENT"), QStringLiteral("none"));
@@ -654,7 +864,7 @@ void tst_ZdkSources::noWindowForRecipientNone()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, int(ExitStatus::Done));
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(fileBytes(path), "Brno-Tuřany" + kTurany);
+    QCOMPARE(fileBytes(path), "Brno-Tuřany" + turany(metar));
     QCOMPARE(receiver.received(), QStringList());
     QVERIFY(!QFile::exists(shownBoxFile()));
 
@@ -664,7 +874,7 @@ void tst_ZdkSources::noWindowForRecipientNone()
     const ZdkRun control = runZdk(m_zdk, {server.url(QStringLiteral("/metar")), "W", path}, environment);
     QVERIFY(control.finished);
     QCOMPARE(control.exitCode, int(ExitStatus::Done));
-    QCOMPARE(receiver.received(), QStringList{QString::fromUtf8("Brno-Tuřany" + kTurany)});
+    QCOMPARE(receiver.received(), QStringList{QString::fromUtf8("Brno-Tuřany" + turany(metar))});
 }
 
 void tst_ZdkSources::weatherModuleOnlyForSources_data()

@@ -74,7 +74,7 @@ QJsonObject scriptData(const QString &address, const GraphColours &colours)
     data.insert(QStringLiteral("speedFactors"),
                 QJsonObject{{QStringLiteral("m/s"), 1.0},
                             {QStringLiteral("km/h"), 1 / 3.6},
-                            {QStringLiteral("mph"), 0.44704},
+                            {QStringLiteral("mp/h"), 0.44704},
                             {QStringLiteral("kn"), 1852.0 / 3600}});
     data.insert(QStringLiteral("colours"),
                 QJsonObject{{QStringLiteral("grid"), colourText(colours.grid)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/weather/IsoTime.h"
 #include "core/weather/Observation.h"
 
 #include <QFile>
@@ -32,9 +33,16 @@ inline QString shown(const std::optional<std::string> &value)
     return value ? QString::fromStdString(*value) : QStringLiteral("none");
 }
 
-inline QString shown(std::optional<core::weather::UtcTime> at)
+inline QString shown(std::optional<std::chrono::sys_seconds> at)
 {
+    return at ? QString::fromStdString(core::weather::isoUtcText(*at)) : QStringLiteral("none");
+}
+
+// A moment in UTC from its ISO text: "2024-01-15T13:00:00Z".
+inline std::chrono::sys_seconds utc(const char *text)
+{
+    const auto at = core::weather::utcFromIsoText(text);
     if (!at)
-        return QStringLiteral("none");
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d", at->year, at->month, at->day, at->hour, at->minute);
+        qFatal("%s is no time", text);
+    return *at;
 }

@@ -1,4 +1,6 @@
+#include "core/record/Record.h"
 #include "core/weather/Conversion.h"
+#include "core/weather/RecordShape.h"
 
 #include "WeatherTestSupport.h"
 
@@ -15,12 +17,29 @@ QByteArray file(const char *name)
     return QByteArray::fromStdString(fixture(QString::fromLatin1(name)));
 }
 
+// Most fixtures were measured on 2024-01-15 about noon UTC.
+const QByteArray kReadAt = "2024-01-15T13:00:00Z";
+
 core::weather::Conversion convert(const QByteArray &body, const QByteArray &contentType = {},
-                                  const QByteArray &listName = {}, const QByteArray &address = {})
+                                  const QByteArray &listName = {}, const QByteArray &address = {},
+                                  const QByteArray &now = kReadAt)
 {
     const std::string listNameText = listName.toStdString();
     const std::string addressText = address.toStdString();
-    return core::weather::convertBody(body.toStdString(), contentType.toStdString(), {listNameText, addressText});
+    return core::weather::convertBody(body.toStdString(), contentType.toStdString(), {listNameText, addressText},
+                                      utc(now.constData()));
+}
+
+// A clientraw.txt line of a station whose owner named it with bars.
+QByteArray clientrawNamed(const QByteArray &name)
+{
+    QList<QByteArray> values(40, "0.0");
+    values[0] = "12345";
+    values[1] = "5.8";
+    values[3] = "292";
+    values[4] = "-3.6";
+    values[32] = name;
+    return values.join(' ');
 }
 
 const QByteArray kNoaa = "Zdroj: NOAA National Weather Service||https://www.weather.gov/";
@@ -42,6 +61,10 @@ private slots:
     void recordPassesThroughByteForByte();
     void refusesWhatIsNotWeather_data();
     void refusesWhatIsNotWeather();
+    void refusesWeatherThatIsNotCurrent_data();
+    void refusesWeatherThatIsNotCurrent();
+    void recordShapeAgreesWithTheRecogniser_data();
+    void recordShapeAgreesWithTheRecogniser();
 };
 
 void tst_WeatherBodyKind::recognisesKind_data()
@@ -77,6 +100,19 @@ void tst_WeatherBodyKind::recognisesKind_data()
     QTest::newRow("JSON with a bar in it") << QByteArray(R"({"a":"x|y"})") << QByteArray() << BodyKind::Unrecognised;
     QTest::newRow("two lines with bars") << QByteArray("a|b\nc|d\n") << QByteArray() << BodyKind::Unrecognised;
     QTest::newRow("a bar and a NUL") << QByteArray("a|b\0c", 5) << QByteArray() << BodyKind::Unrecognised;
+    QTest::newRow("a NUL far past the start")
+        << QByteArray(100 * 1024, 'x') + "|" + QByteArray(1, '\0') << QByteArray() << BodyKind::Unrecognised;
+    QTest::newRow("markup after the first character")
+        << QByteArray("Brno|<b>5</b>|3") << QByteArray() << BodyKind::Unrecognised;
+    QTest::newRow("clientraw.txt whose name holds bars")
+        << clientrawNamed("Brno|1|2|3-14:05:07") << QByteArray() << BodyKind::ClientrawTxt;
+    QTest::newRow("bare METAR with a bar in its remarks")
+        << QByteArray("LKPR 151230Z 24012KT CAVOK 05/01 Q1020 RMK A|B") << QByteArray() << BodyKind::MetarReport;
+    QTest::newRow("realtime.txt with a bar in a value")
+        << QByteArray("15/01/24 13:45:02 -2.4|9 78 -5.6 3.1 4.0 247 0.0 0.0 1021.4 WSW 2 m/s C hPa") << QByteArray()
+        << BodyKind::RealtimeTxt;
+    QTest::newRow("METAR file after a byte order mark and blank lines")
+        << "\xEF\xBB\xBF\r\n\r\n" + file("metar/LKPR.TXT") << QByteArray() << BodyKind::MetarFile;
 }
 
 void tst_WeatherBodyKind::recognisesKind()
@@ -95,44 +131,61 @@ void tst_WeatherBodyKind::convertsToRecord_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("listName");
     QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("now");
     QTest::addColumn<QByteArray>("record");
 
-    QTest::newRow("METAR file") << file("metar/LKPR.TXT") << QByteArray() << QByteArray()
-                                << "Praha-Ruzyně|210|6||polojasno|-2||" + kNoaa;
-    QTest::newRow("METAR, calm and CAVOK")
-        << file("metar/LKTB.TXT") << QByteArray() << QByteArray() << "Brno-Tuřany||0||jasno|1||" + kNoaa;
+    const QByteArray lkpr = "Praha-Ruzyně|210|6||polojasno|-2||" + kNoaa + "|2024-01-15T12:30:00+00:00|||240";
+    QTest::newRow("METAR file") << file("metar/LKPR.TXT") << QByteArray() << QByteArray() << kReadAt << lkpr;
+    QTest::newRow("METAR file after a byte order mark and blank lines")
+        << "\xEF\xBB\xBF\r\n\r\n" + file("metar/LKPR.TXT") << QByteArray() << QByteArray() << kReadAt << lkpr;
+    QTest::newRow("METAR, calm and CAVOK") << file("metar/LKTB.TXT") << QByteArray() << QByteArray() << kReadAt
+                                           << "Brno-Tuřany||0||jasno|1||" + kNoaa + "|2024-01-15T12:00:00+00:00";
     QTest::newRow("METAR, variable, fog, M00")
-        << file("metar/LKMT.TXT") << QByteArray() << QByteArray() << "Ostrava-Mošnov||1||zataženo|0||" + kNoaa;
+        << file("metar/LKMT.TXT") << QByteArray() << QByteArray() << QByteArray("2024-01-15T07:00:00Z")
+        << "Ostrava-Mošnov||1||zataženo|0||" + kNoaa + "|2024-01-15T06:00:00+00:00||mlha";
+    QTest::newRow("METAR, snow and gusts")
+        << file("metar/LKKV.TXT") << QByteArray() << QByteArray() << kReadAt
+        << "Karlovy Vary|180|8||zataženo|-3||" + kNoaa + "|2024-01-15T12:00:00+00:00|14|slabé sněžení|270";
     QTest::newRow("METAR of an airport without a Czech name")
-        << QByteArray("EDDM 151220Z 24012KT CAVOK 05/01") << QByteArray() << QByteArray()
-        << "EDDM|210|6||jasno|5||" + kNoaa;
-    QTest::newRow("METAR under the user's name") << file("metar/LKPR.TXT") << QByteArray("Letiště Praha")
-                                                 << QByteArray() << "Letiště Praha|210|6||polojasno|-2||" + kNoaa;
-    QTest::newRow("forecast") << file("forecast/vsetin.json") << QByteArray("Vsetín") << QByteArray()
+        << QByteArray("EDDM 151220Z 24012KT CAVOK 05/01") << QByteArray() << QByteArray() << kReadAt
+        << "EDDM|210|6||jasno|5||" + kNoaa + "|2024-01-15T12:20:00+00:00|||240";
+    QTest::newRow("METAR under the user's name")
+        << file("metar/LKPR.TXT") << QByteArray("Letiště Praha") << QByteArray() << kReadAt
+        << "Letiště Praha|210|6||polojasno|-2||" + kNoaa + "|2024-01-15T12:30:00+00:00|||240";
+    QTest::newRow("forecast") << file("forecast/vsetin.json") << QByteArray("Vsetín") << QByteArray() << kReadAt
                               << "Vsetín|203|3||oblačno|-3||" + kForecastSource
             + "|Zítra bude zataženo se slabým sněžením, ráno kolem -3 °C, odpoledne kolem "
-              "2 °C, mírný vítr od severozápadu.|https://open-meteo.com/";
+              "2 °C, mírný vítr od severozápadu.|https://open-meteo.com/|2024-01-15T12:15:00+00:00|8|slabé sněžení|247";
     QTest::newRow("forecast with nulls") << file("forecast/nulls.json") << QByteArray("Praha") << QByteArray()
+                                         << kReadAt
                                          << "Praha||0|||||" + kForecastSource
-            + "|Zítra ráno kolem -4 °C.|https://open-meteo.com/";
+            + "|Zítra ráno kolem -4 °C.|https://open-meteo.com/|2024-01-15T12:15:00+00:00";
     QTest::newRow("ten-minute values") << file("national/10m-0-20000-0-11406-20240115.json") << QByteArray()
-                                       << QByteArray() << "0-20000-0-11406|183|3|||-3||" + kNationalSource;
+                                       << QByteArray() << kReadAt
+                                       << "0-20000-0-11406|183|3|||-3||" + kNationalSource
+            + "|2024-01-15T12:30:00+00:00|6||267";
     QTest::newRow("ten-minute values under the station's name")
-        << file("national/10m-0-20000-0-11406-20240115.json") << QByteArray("Cheb") << QByteArray()
-        << "Cheb|183|3|||-3||" + kNationalSource;
+        << file("national/10m-0-20000-0-11406-20240115.json") << QByteArray("Cheb") << QByteArray() << kReadAt
+        << "Cheb|183|3|||-3||" + kNationalSource + "|2024-01-15T12:30:00+00:00|6||267";
     QTest::newRow("realtime.txt, credited to its server without the password")
         << file("stationfiles/realtime.txt") << QByteArray("Na kopci")
-        << QByteArray("http://pocasi:tajne@meteo.example.cz:8080/data/realtime.txt")
-        << QByteArray("Na kopci|203|3|||-2||Zdroj: meteo.example.cz:8080||http://meteo.example.cz:8080/");
-    QTest::newRow("realtime.txt in mph and °F") << file("stationfiles/realtime-mph-fahrenheit.txt") << QByteArray("X")
-                                                << QByteArray() << QByteArray("X|0|3|||-2||||");
+        << QByteArray("http://pocasi:tajne@meteo.example.cz:8080/data/realtime.txt") << kReadAt
+        << QByteArray("Na kopci|203|3|||-2||Zdroj: meteo.example.cz:8080||http://meteo.example.cz:8080/"
+                      "|2024-01-15T12:45:02+00:00|6||247");
+    QTest::newRow("realtime.txt in mph and °F")
+        << file("stationfiles/realtime-mph-fahrenheit.txt") << QByteArray("X") << QByteArray() << kReadAt
+        << QByteArray("X|0|3|||-2|||||2024-01-15T12:45:02+00:00|||90");
     QTest::newRow("realtime.txt at minus zero")
         << QByteArray("15/01/24 13:45:02 -0.4 78 -5.6 1.0 4.0 90 0.0 0.0 1021.4 E 1 m/s C hPa") << QByteArray("X")
-        << QByteArray() << QByteArray("X|0|1|||0||||");
-    QTest::newRow("clientraw.txt")
-        << file("stationfiles/clientraw.txt") << QByteArray()
-        << QByteArray("https://pocasi.example.cz/clientraw.txt?t=5")
-        << QByteArray("Horni Becva|158|3|||-4||Zdroj: pocasi.example.cz||https://pocasi.example.cz/");
+        << QByteArray() << kReadAt << QByteArray("X|0|1|||0|||||2024-01-15T12:45:02+00:00|||90");
+    QTest::newRow("clientraw.txt") << file("stationfiles/clientraw.txt") << QByteArray()
+                                   << QByteArray("https://pocasi.example.cz/clientraw.txt?t=5") << kReadAt
+                                   << QByteArray(
+                                          "Horni Becva|158|3|||-4||Zdroj: pocasi.example.cz||https://pocasi.example.cz/"
+                                          "|2024-01-15T13:05:07+00:00|5||292");
+    QTest::newRow("clientraw.txt whose name holds bars")
+        << clientrawNamed("Brno|1|2|3-14:05:07") << QByteArray() << QByteArray() << kReadAt
+        << QByteArray("Brno123|158|3|||-4||||||0||292");
 }
 
 void tst_WeatherBodyKind::convertsToRecord()
@@ -140,9 +193,10 @@ void tst_WeatherBodyKind::convertsToRecord()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, listName);
     QFETCH(QByteArray, address);
+    QFETCH(QByteArray, now);
     QFETCH(QByteArray, record);
 
-    const auto conversion = convert(body, {}, listName, address);
+    const auto conversion = convert(body, {}, listName, address, now);
     QVERIFY2(conversion.record, conversion.refusal.c_str());
     QCOMPARE(QByteArray::fromStdString(*conversion.record), record);
     QVERIFY(conversion.refusal.empty());
@@ -190,6 +244,11 @@ void tst_WeatherBodyKind::refusesWhatIsNotWeather_data()
                          << "Místo údajů o počasí přišel dokument XML.";
     QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QByteArray() << unrecognised
                              << "Místo údajů o počasí přišla binární data, třeba obrázek nebo archiv.";
+    QTest::newRow("a NUL inside a METAR")
+        << QByteArray("2024/01/15 12:30\nLKPR 151230Z 2") + '\0' + "9012KT CAVOK 05/01" << QByteArray("text/plain")
+        << unrecognised
+        << "Místo údajů o počasí přišla binární data (text/plain), třeba obrázek nebo "
+           "archiv.";
     QTest::newRow("picture by its type") << QByteArray("Brno|270|3") << QByteArray("image/jpeg; q=1") << unrecognised
                                          << "Místo údajů o počasí přišla binární data (image/jpeg), třeba obrázek "
                                             "nebo archiv.";
@@ -242,6 +301,86 @@ void tst_WeatherBodyKind::refusesWhatIsNotWeather()
     QCOMPARE(conversion.kind, kind);
     QVERIFY(!conversion.record);
     QCOMPARE(QString::fromStdString(conversion.refusal), refusal);
+}
+
+void tst_WeatherBodyKind::refusesWeatherThatIsNotCurrent_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("now");
+    // What comes back: a refusal, or with "|" in it the record's field 11.
+    QTest::addColumn<QString>("outcome");
+
+    const QByteArray lkpr = file("metar/LKPR.TXT"); // 12:30 UTC
+    const QString tooOld = "; za současné počasí se nevydávají údaje starší než 3 hodiny.";
+    const QString ahead = " v budoucnosti; zkontrolujte datum a čas tohoto počítače i zdroje.";
+    QTest::newRow("three hours old") << lkpr << QByteArray("2024-01-15T15:30:00Z") << "|2024-01-15T12:30:00+00:00";
+    QTest::newRow("three hours and a minute old") << lkpr << QByteArray("2024-01-15T15:31:00Z")
+                                                  << "Přišla zpráva METAR s údaji změřenými před 3 h 1 min" + tooOld;
+    QTest::newRow("ten minutes ahead") << lkpr << QByteArray("2024-01-15T12:20:00Z") << "|2024-01-15T12:30:00+00:00";
+    QTest::newRow("eleven minutes ahead")
+        << lkpr << QByteArray("2024-01-15T12:19:00Z") << "Přišla zpráva METAR s časem měření o 11 min" + ahead;
+    QTest::newRow("a year and more ahead")
+        << lkpr << QByteArray("2022-01-15T12:30:00Z") << "Přišla zpráva METAR s časem měření o 730 dny" + ahead;
+    QTest::newRow("a forecast of two years ago")
+        << file("forecast/vsetin.json") << QByteArray("2026-01-15T12:15:00Z")
+        << "Přišla předpověď pro místo s údaji změřenými před 731 dny" + tooOld;
+    QTest::newRow("ten-minute values of yesterday")
+        << file("national/10m-0-20000-0-11406-20240115.json") << QByteArray("2024-01-16T12:30:00Z")
+        << "Přišla desetiminutová data stanice s údaji změřenými před 24 h" + tooOld;
+    QTest::newRow("realtime.txt of the morning")
+        << file("stationfiles/realtime.txt") << QByteArray("2024-01-15T18:00:00Z")
+        << "Přišel soubor realtime.txt s údaji změřenými před 5 h 14 min" + tooOld;
+    QTest::newRow("without a time, as current as it gets")
+        << clientrawNamed("Kopec") << QByteArray("2030-01-01T00:00:00Z") << "|";
+}
+
+void tst_WeatherBodyKind::refusesWeatherThatIsNotCurrent()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, now);
+    QFETCH(QString, outcome);
+
+    const auto conversion = convert(body, {}, "Brno", "http://127.0.0.1/", now);
+    if (outcome.startsWith(u'|')) {
+        QVERIFY2(conversion.record, conversion.refusal.c_str());
+        QCOMPARE("|" + QString::fromStdString(core::extractField(*conversion.record, '|', 11)), outcome);
+        QVERIFY(!conversion.notCurrent);
+        return;
+    }
+    QVERIFY(!conversion.record);
+    QVERIFY(conversion.notCurrent);
+    QCOMPARE(QString::fromStdString(conversion.refusal), outcome);
+}
+
+void tst_WeatherBodyKind::recordShapeAgreesWithTheRecogniser_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("a record") << file("other/record.txt") << true;
+    QTest::newRow("a record after a byte order mark") << "\xEF\xBB\xBF" + file("other/record.txt") << true;
+    QTest::newRow("a record between blank lines") << QByteArray("\r\n Brno|270|3 \r\n\r\n") << true;
+    QTest::newRow("clientraw.txt whose name holds bars") << clientrawNamed("Brno|1|2|3") << false;
+    QTest::newRow("bare METAR with a bar") << QByteArray("LKPR 151230Z 24012KT CAVOK 05/01 RMK A|B") << false;
+    QTest::newRow("METAR report after its kind")
+        << QByteArray("METAR COR LKPR 151230Z 24012KT CAVOK 05/01 RMK |") << false;
+    QTest::newRow("realtime.txt with a bar")
+        << QByteArray("15/01/24 13:45:02 -2.4|9 78 -5.6 3.1 4.0 247 0.0 0.0 1021.4 WSW 2 m/s C hPa") << false;
+    QTest::newRow("markup after the first character") << QByteArray("Brno|<b>5</b>") << false;
+    QTest::newRow("a NUL after the record") << QByteArray("Brno|270|3\0x", 12) << false;
+    QTest::newRow("JSON with a bar") << QByteArray(R"({"a":"x|y"})") << false;
+}
+
+// zdk decides by the record's shape alone whether to load the readers: it
+// must never call a source's document a record that the readers would read.
+void tst_WeatherBodyKind::recordShapeAgreesWithTheRecogniser()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, passes);
+
+    QCOMPARE(core::weather::passesAsRecord(body.toStdString(), "text/plain"), passes);
+    const auto kind = core::weather::recogniseBody(body.toStdString(), "text/plain").kind;
+    QCOMPARE(kind == BodyKind::WeatherRecord, passes);
 }
 
 QTEST_APPLESS_MAIN(tst_WeatherBodyKind)

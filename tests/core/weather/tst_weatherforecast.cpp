@@ -27,6 +27,8 @@ private slots:
     void readsTheWholeAnswer();
     void readsCurrentValues_data();
     void readsCurrentValues();
+    void readsGustsAndPresentWeather_data();
+    void readsGustsAndPresentWeather();
     void readsDaysForAPage_data();
     void readsDaysForAPage();
     void findsPlaces_data();
@@ -41,7 +43,9 @@ void tst_WeatherForecast::readsTheWholeAnswer()
     QCOMPARE(shown(now.windSpeedMetresPerSecond), "3.40");
     QCOMPARE(shown(now.windBearingDegrees), "247.00");
     QCOMPARE(shown(now.cloudOktas), "5"); // 62 %
-    QCOMPARE(shown(now.observedAt), "2024-01-15 12:15"); // 13:15 in Prague
+    QCOMPARE(shown(now.gustsMetresPerSecond), "8.10");
+    QCOMPARE(shown(now.presentWeather), "slabé sněžení");
+    QCOMPARE(shown(now.observedAt), "2024-01-15T12:15:00+00:00"); // 13:15 in Prague
     QVERIFY(now.tomorrow);
     QCOMPARE(QString::fromStdString(now.tomorrow->date), "2024-01-16");
     QCOMPARE(shown(now.tomorrow->weatherCode), "71");
@@ -62,7 +66,7 @@ void tst_WeatherForecast::readsCurrentValues_data()
     QTest::newRow("nulls") << QByteArray::fromStdString(fixture("forecast/nulls.json")) << "none"
                            << "0.00"
                            << "none"
-                           << "2024-01-15 12:15";
+                           << "2024-01-15T12:15:00+00:00";
     QTest::newRow("cut off") << QByteArray::fromStdString(fixture("forecast/truncated.json")) << "none"
                              << "none"
                              << "none"
@@ -73,6 +77,12 @@ void tst_WeatherForecast::readsCurrentValues_data()
                                          << "10.00"
                                          << "none"
                                          << "none";
+    QTest::newRow("miles per hour, as the API writes them")
+        << current(R"("temperature_2m":"°C","wind_speed_10m":"mp/h")", R"("temperature_2m":1.5,"wind_speed_10m":10)")
+        << "1.50"
+        << "4.47"
+        << "none"
+        << "none";
     QTest::newRow("knots") << current(R"("temperature_2m":"°C","wind_speed_10m":"kn")",
                                       R"("temperature_2m":1.5,"wind_speed_10m":10)")
                            << "1.50"
@@ -123,7 +133,7 @@ void tst_WeatherForecast::readsCurrentValues_data()
                                           << "none"
                                           << "none"
                                           << "none"
-                                          << "2024-07-02 22:30";
+                                          << "2024-07-02T22:30:00+00:00";
     QTest::newRow("current is an array") << QByteArray(R"({"current_units":{},"current":[1,2]})") << "none"
                                          << "none"
                                          << "none"
@@ -147,6 +157,61 @@ void tst_WeatherForecast::readsCurrentValues()
     QCOMPARE(shown(now.windSpeedMetresPerSecond), speed);
     QCOMPARE(shown(now.cloudOktas), oktas);
     QCOMPARE(shown(now.observedAt), time);
+}
+
+void tst_WeatherForecast::readsGustsAndPresentWeather_data()
+{
+    QTest::addColumn<QByteArray>("units");
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("gusts");
+    QTest::addColumn<QString>("weather");
+
+    const QByteArray metres = R"("wind_gusts_10m":"m/s")";
+    QTest::newRow("gusts") << metres << QByteArray(R"("wind_gusts_10m":12.3)") << "12.30"
+                           << "none";
+    QTest::newRow("gusts in km/h") << QByteArray(R"("wind_gusts_10m":"km/h")") << QByteArray(R"("wind_gusts_10m":54)")
+                                   << "15.00"
+                                   << "none";
+    QTest::newRow("gusts without a unit") << QByteArray() << QByteArray(R"("wind_gusts_10m":12.3)") << "none"
+                                          << "none";
+    QTest::newRow("clear sky is no weather") << metres << QByteArray(R"("weather_code":0)") << "none"
+                                             << "none";
+    QTest::newRow("overcast is no weather") << metres << QByteArray(R"("weather_code":3)") << "none"
+                                            << "none";
+    QTest::newRow("fog") << metres << QByteArray(R"("weather_code":45)") << "none"
+                         << "mlha";
+    QTest::newRow("rime fog") << metres << QByteArray(R"("weather_code":48)") << "none"
+                              << "mrznoucí mlha";
+    QTest::newRow("dense freezing drizzle") << metres << QByteArray(R"("weather_code":57)") << "none"
+                                            << "silné mrznoucí mrholení";
+    QTest::newRow("moderate rain") << metres << QByteArray(R"("weather_code":63)") << "none"
+                                   << "déšť";
+    QTest::newRow("snow grains") << metres << QByteArray(R"("weather_code":77)") << "none"
+                                 << "sněhová zrna";
+    QTest::newRow("violent rain showers") << metres << QByteArray(R"("weather_code":82)") << "none"
+                                          << "silné dešťové přeháňky";
+    QTest::newRow("slight snow showers") << metres << QByteArray(R"("weather_code":85)") << "none"
+                                         << "slabé sněhové přeháňky";
+    QTest::newRow("thunderstorm") << metres << QByteArray(R"("weather_code":95)") << "none"
+                                  << "bouřka";
+    QTest::newRow("thunderstorm with heavy hail") << metres << QByteArray(R"("weather_code":99)") << "none"
+                                                  << "bouřka se silnými kroupami";
+    QTest::newRow("a code not in the table") << metres << QByteArray(R"("weather_code":42)") << "none"
+                                             << "none";
+    QTest::newRow("a code with a fraction") << metres << QByteArray(R"("weather_code":45.5)") << "none"
+                                            << "none";
+}
+
+void tst_WeatherForecast::readsGustsAndPresentWeather()
+{
+    QFETCH(QByteArray, units);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, gusts);
+    QFETCH(QString, weather);
+
+    const auto now = readForecastJson(current(units, values).toStdString()).now;
+    QCOMPARE(shown(now.gustsMetresPerSecond), gusts);
+    QCOMPARE(shown(now.presentWeather), weather);
 }
 
 void tst_WeatherForecast::readsDaysForAPage_data()

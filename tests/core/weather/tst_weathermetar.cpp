@@ -1,10 +1,21 @@
 #include "core/weather/Metar.h"
+#include "core/weather/SourceSignature.h"
 
 #include "WeatherTestSupport.h"
 
 #include <QTest>
 
-using core::weather::readMetar;
+namespace {
+
+// The fixtures and rows below were measured on 2024-01-15.
+const auto kReadAt = utc("2024-01-15T13:00:00Z");
+
+core::weather::Observation readMetar(const QByteArray &text, std::chrono::sys_seconds now = kReadAt)
+{
+    return core::weather::readMetar(text.toStdString(), now);
+}
+
+} // namespace
 
 class tst_WeatherMetar : public QObject
 {
@@ -13,6 +24,12 @@ class tst_WeatherMetar : public QObject
 private slots:
     void readsReport_data();
     void readsReport();
+    void readsGusts_data();
+    void readsGusts();
+    void readsPresentWeather_data();
+    void readsPresentWeather();
+    void bareReportTakesTheLatestFittingDay_data();
+    void bareReportTakesTheLatestFittingDay();
     void stationFiles_data();
     void stationFiles();
     void tellsFilesAndReportsFromOtherText_data();
@@ -69,6 +86,10 @@ void tst_WeatherMetar::readsReport_data()
                                             << "2.57"
                                             << "240.00"
                                             << "4";
+    QTest::newRow("no dew point at all") << QByteArray("LKPR 151200Z 24005KT 9999 SCT030 M02/ Q1020") << "-2.00"
+                                         << "2.57"
+                                         << "240.00"
+                                         << "4";
     QTest::newRow("missing wind") << QByteArray("LKPR 151200Z /////KT 9999 OVC030 02/01") << "2.00"
                                   << "none"
                                   << "none"
@@ -87,6 +108,10 @@ void tst_WeatherMetar::readsReport_data()
                                                  << "2.57"
                                                  << "240.00"
                                                  << "4";
+    QTest::newRow("a towering cumulus layer") << QByteArray("LKPR 151200Z 24005KT 9999 BKN025TCU 15/10") << "15.00"
+                                              << "2.57"
+                                              << "240.00"
+                                              << "6";
     QTest::newRow("no cover after the trend")
         << QByteArray("LKPR 151200Z 24005KT 9999 FEW030 05/01 Q1020 BECMG OVC005") << "5.00"
         << "2.57"
@@ -124,8 +149,17 @@ void tst_WeatherMetar::readsReport_data()
                                     << "none"
                                     << "none"
                                     << "none";
-    QTest::newRow("direction off the compass") << QByteArray("LKPR 151200Z 99910KT 9999 05/01") << "5.00"
-                                               << "5.14"
+    QTest::newRow("a direction off the compass is no wind group")
+        << QByteArray("LKPR 151200Z 99910KT 9999 05/01") << "5.00"
+        << "none"
+        << "none"
+        << "none";
+    QTest::newRow("nines are no wind of 51 m/s") << QByteArray("LKPR 151200Z 99999KT 9999 05/01") << "5.00"
+                                                 << "none"
+                                                 << "none"
+                                                 << "none";
+    QTest::newRow("361 degrees is no bearing") << QByteArray("LKPR 151200Z 36110KT 9999 05/01") << "5.00"
+                                               << "none"
                                                << "none"
                                                << "none";
     QTest::newRow("cut off in the wind group") << QByteArray("LKPR 151230Z 240") << "none"
@@ -150,11 +184,138 @@ void tst_WeatherMetar::readsReport()
     QFETCH(QString, bearing);
     QFETCH(QString, oktas);
 
-    const auto read = readMetar(report.toStdString());
+    const auto read = readMetar(report);
     QCOMPARE(shown(read.temperatureCelsius), celsius);
     QCOMPARE(shown(read.windSpeedMetresPerSecond), speed);
     QCOMPARE(shown(read.windBearingDegrees), bearing);
     QCOMPARE(shown(read.cloudOktas), oktas);
+}
+
+void tst_WeatherMetar::readsGusts_data()
+{
+    QTest::addColumn<QByteArray>("wind");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("gusts");
+
+    QTest::newRow("knots") << QByteArray("27015G27KT") << "7.72"
+                           << "13.89";
+    QTest::newRow("three-digit gusts") << QByteArray("27065G105KT") << "33.44"
+                                       << "54.02";
+    QTest::newRow("metres per second") << QByteArray("18008G15MPS") << "8.00"
+                                       << "15.00";
+    QTest::newRow("kilometres per hour") << QByteArray("09036G54KMH") << "10.00"
+                                         << "15.00";
+    QTest::newRow("variable with gusts") << QByteArray("VRB03G13KT") << "1.54"
+                                         << "6.69";
+    QTest::newRow("no gusts") << QByteArray("27015KT") << "7.72"
+                              << "none";
+    QTest::newRow("one gust digit is no wind group") << QByteArray("27015G5KT") << "none"
+                                                     << "none";
+    QTest::newRow("a gust of no air") << QByteArray("27015G400KT") << "7.72"
+                                      << "none";
+}
+
+void tst_WeatherMetar::readsGusts()
+{
+    QFETCH(QByteArray, wind);
+    QFETCH(QString, speed);
+    QFETCH(QString, gusts);
+
+    const auto read = readMetar("LKPR 151200Z " + wind + " 9999 FEW030 05/01 Q1020");
+    QCOMPARE(shown(read.windSpeedMetresPerSecond), speed);
+    QCOMPARE(shown(read.gustsMetresPerSecond), gusts);
+}
+
+void tst_WeatherMetar::readsPresentWeather_data()
+{
+    QTest::addColumn<QByteArray>("groups");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("light snow") << QByteArray("-SN") << "slabé sněžení";
+    QTest::newRow("heavy snow") << QByteArray("+SN") << "silné sněžení";
+    QTest::newRow("rain, masculine") << QByteArray("-RA") << "slabý déšť";
+    QTest::newRow("moderate rain has no adjective") << QByteArray("RA") << "déšť";
+    QTest::newRow("light drizzle, neuter") << QByteArray("-DZ") << "slabé mrholení";
+    QTest::newRow("hail, plural") << QByteArray("+GR") << "silné kroupy";
+    QTest::newRow("snow grains") << QByteArray("SG") << "sněhová zrna";
+    QTest::newRow("ice pellets") << QByteArray("-PL") << "slabý zmrzlý déšť";
+    QTest::newRow("rain and snow") << QByteArray("-RASN") << "slabý déšť se sněžením";
+    QTest::newRow("freezing fog") << QByteArray("FZFG") << "mrznoucí mlha";
+    QTest::newRow("freezing rain") << QByteArray("-FZRA") << "slabý mrznoucí déšť";
+    QTest::newRow("freezing drizzle") << QByteArray("FZDZ") << "mrznoucí mrholení";
+    QTest::newRow("snow showers") << QByteArray("SHSN") << "sněhové přeháňky";
+    QTest::newRow("light rain showers") << QByteArray("-SHRA") << "slabé dešťové přeháňky";
+    QTest::newRow("showers of rain and snow") << QByteArray("+SHRASN") << "silné dešťové a sněhové přeháňky";
+    QTest::newRow("hail showers") << QByteArray("SHGR") << "přeháňky s kroupami";
+    QTest::newRow("snow pellet showers") << QByteArray("-SHGS") << "slabé přeháňky se sněhovými krupkami";
+    QTest::newRow("thunderstorm with rain") << QByteArray("TSRA") << "bouřka s deštěm";
+    QTest::newRow("thunderstorm with heavy rain") << QByteArray("+TSRA") << "bouřka se silným deštěm";
+    QTest::newRow("thunderstorm with hail") << QByteArray("TSGR") << "bouřka s kroupami";
+    QTest::newRow("thunderstorm alone") << QByteArray("TS") << "bouřka";
+    QTest::newRow("mist") << QByteArray("BR") << "kouřmo";
+    QTest::newRow("haze") << QByteArray("HZ") << "zákal";
+    QTest::newRow("fog") << QByteArray("FG") << "mlha";
+    QTest::newRow("shallow fog") << QByteArray("MIFG") << "přízemní mlha";
+    QTest::newRow("fog patches") << QByteArray("BCFG") << "mlha v chuchvalcích";
+    QTest::newRow("blowing snow") << QByteArray("+BLSN") << "silná vánice";
+    QTest::newRow("drifting snow") << QByteArray("DRSN") << "nízko zvířený sníh";
+    QTest::newRow("squall") << QByteArray("SQ") << "húlava";
+    QTest::newRow("tornado") << QByteArray("+FC") << "tornádo";
+    QTest::newRow("showers nearby") << QByteArray("VCSH") << "přeháňky v okolí";
+    QTest::newRow("thunderstorm nearby") << QByteArray("VCTS") << "bouřka v okolí";
+    QTest::newRow("fog nearby") << QByteArray("VCFG") << "mlha v okolí";
+    QTest::newRow("several groups") << QByteArray("-SN BR") << "slabé sněžení, kouřmo";
+    QTest::newRow("recent weather is not present") << QByteArray("RERA") << "none";
+    QTest::newRow("recent beside present") << QByteArray("-SN RESN") << "slabé sněžení";
+    QTest::newRow("showers need a kind or a vicinity") << QByteArray("SH") << "none";
+    QTest::newRow("a letter pair of no phenomenon") << QByteArray("-XX") << "none";
+    QTest::newRow("more than three phenomena") << QByteArray("RASNGRGS") << "none";
+    QTest::newRow("mist and fog in one group") << QByteArray("BRFG") << "none";
+    QTest::newRow("not observed by an automatic station") << QByteArray("//") << "none";
+}
+
+void tst_WeatherMetar::readsPresentWeather()
+{
+    QFETCH(QByteArray, groups);
+    QFETCH(QString, words);
+
+    const auto read = readMetar("LKPR 151200Z 24005KT 4000 " + groups + " OVC010 01/M01 Q1012 TEMPO +SHSN");
+    QCOMPARE(shown(read.presentWeather), words);
+    // The groups beside it are read as ever.
+    QCOMPARE(shown(read.cloudOktas), "8");
+    QCOMPARE(shown(read.temperatureCelsius), "1.00");
+}
+
+void tst_WeatherMetar::bareReportTakesTheLatestFittingDay_data()
+{
+    QTest::addColumn<QByteArray>("dayAndTime");
+    QTest::addColumn<QByteArray>("now");
+    QTest::addColumn<QString>("observedAt");
+
+    QTest::newRow("today") << QByteArray("151230Z") << QByteArray("2024-01-15T13:00:00Z")
+                           << "2024-01-15T12:30:00+00:00";
+    QTest::newRow("yesterday") << QByteArray("142330Z") << QByteArray("2024-01-15T00:10:00Z")
+                               << "2024-01-14T23:30:00+00:00";
+    QTest::newRow("the last day of the month before")
+        << QByteArray("312330Z") << QByteArray("2024-02-01T00:10:00Z") << "2024-01-31T23:30:00+00:00";
+    QTest::newRow("a 31st the month before lacks")
+        << QByteArray("311200Z") << QByteArray("2024-03-01T10:00:00Z") << "2024-01-31T12:00:00+00:00";
+    QTest::newRow("across the new year") << QByteArray("311800Z") << QByteArray("2025-01-01T06:00:00Z")
+                                         << "2024-12-31T18:00:00+00:00";
+    QTest::newRow("up to a day ahead") << QByteArray("021030Z") << QByteArray("2024-03-01T11:00:00Z")
+                                       << "2024-03-02T10:30:00+00:00";
+    QTest::newRow("further ahead is the month before")
+        << QByteArray("021130Z") << QByteArray("2024-03-01T11:00:00Z") << "2024-02-02T11:30:00+00:00";
+}
+
+void tst_WeatherMetar::bareReportTakesTheLatestFittingDay()
+{
+    QFETCH(QByteArray, dayAndTime);
+    QFETCH(QByteArray, now);
+    QFETCH(QString, observedAt);
+
+    const auto read = readMetar("LKPR " + dayAndTime + " 24005KT CAVOK 05/01 Q1020", utc(now.constData()));
+    QCOMPARE(shown(read.observedAt), observedAt);
 }
 
 void tst_WeatherMetar::stationFiles_data()
@@ -165,38 +326,52 @@ void tst_WeatherMetar::stationFiles_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("celsius");
     QTest::addColumn<QString>("oktas");
+    QTest::addColumn<QString>("gusts");
+    QTest::addColumn<QString>("weather");
 
     QTest::newRow("Prague") << "metar/LKPR.TXT"
                             << "LKPR"
                             << "Praha-Ruzyně"
-                            << "2024-01-15 12:30"
+                            << "2024-01-15T12:30:00+00:00"
                             << "-2.00"
-                            << "4";
+                            << "4"
+                            << "none"
+                            << "none";
     QTest::newRow("Brno, CAVOK") << "metar/LKTB.TXT"
                                  << "LKTB"
                                  << "Brno-Tuřany"
-                                 << "2024-01-15 12:00"
+                                 << "2024-01-15T12:00:00+00:00"
                                  << "1.00"
-                                 << "0";
+                                 << "0"
+                                 << "none"
+                                 << "none";
     QTest::newRow("Ostrava, fog and a trend") << "metar/LKMT.TXT"
                                               << "LKMT"
                                               << "Ostrava-Mošnov"
-                                              << "2024-01-15 06:00"
+                                              << "2024-01-15T06:00:00+00:00"
                                               << "0.00"
-                                              << "8";
-    QTest::newRow("Karlovy Vary, snow") << "metar/LKKV.TXT"
-                                        << "LKKV"
-                                        << "Karlovy Vary"
-                                        << "2024-01-15 12:00"
-                                        << "-3.00"
-                                        << "8";
+                                              << "8"
+                                              << "none"
+                                              << "mlha";
+    QTest::newRow("Karlovy Vary, snow and gusts") << "metar/LKKV.TXT"
+                                                  << "LKKV"
+                                                  << "Karlovy Vary"
+                                                  << "2024-01-15T12:00:00+00:00"
+                                                  << "-3.00"
+                                                  << "8"
+                                                  << "14.40"
+                                                  << "slabé sněžení";
     QTest::newRow("Pardubice, automatic") << "metar/LKPD.TXT"
                                           << "LKPD"
                                           << "Pardubice"
-                                          << "2024-01-15 12:00"
+                                          << "2024-01-15T12:00:00+00:00"
                                           << "none"
-                                          << "0";
+                                          << "0"
+                                          << "none"
+                                          << "none";
     QTest::newRow("time line cut off") << "metar/truncated.TXT"
+                                       << "none"
+                                       << "none"
                                        << "none"
                                        << "none"
                                        << "none"
@@ -212,13 +387,17 @@ void tst_WeatherMetar::stationFiles()
     QFETCH(QString, time);
     QFETCH(QString, celsius);
     QFETCH(QString, oktas);
+    QFETCH(QString, gusts);
+    QFETCH(QString, weather);
 
-    const auto read = readMetar(fixture(file));
+    const auto read = readMetar(QByteArray::fromStdString(fixture(file)));
     QCOMPARE(shown(read.stationCode), code);
     QCOMPARE(shown(read.stationName), name);
     QCOMPARE(shown(read.observedAt), time);
     QCOMPARE(shown(read.temperatureCelsius), celsius);
     QCOMPARE(shown(read.cloudOktas), oktas);
+    QCOMPARE(shown(read.gustsMetresPerSecond), gusts);
+    QCOMPARE(shown(read.presentWeather), weather);
 }
 
 void tst_WeatherMetar::tellsFilesAndReportsFromOtherText_data()
@@ -230,14 +409,17 @@ void tst_WeatherMetar::tellsFilesAndReportsFromOtherText_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("file") << QByteArray("2024/01/15 12:30\r\nLKPR 151230Z 24012KT CAVOK 05/01\r\n") << true << false
-                          << "2024-01-15 12:30"
+                          << "2024-01-15T12:30:00+00:00"
                           << "Praha-Ruzyně";
     QTest::newRow("bare report: the day of the month only")
-        << QByteArray("LKPR 151230Z 24012KT CAVOK 05/01") << false << true << "0000-00-15 12:30"
+        << QByteArray("LKPR 151230Z 24012KT CAVOK 05/01") << false << true << "2024-01-15T12:30:00+00:00"
         << "Praha-Ruzyně";
     QTest::newRow("an airport without a Czech name keeps its code")
-        << QByteArray("EDDM 151220Z 24012KT CAVOK 05/01") << false << true << "0000-00-15 12:20"
+        << QByteArray("EDDM 151220Z 24012KT CAVOK 05/01") << false << true << "2024-01-15T12:20:00+00:00"
         << "none";
+    QTest::newRow("February 30th") << QByteArray("2024/02/30 12:30\nLKPR 301230Z 24012KT CAVOK 05/01") << false << false
+                                   << "none"
+                                   << "none";
     QTest::newRow("month 13") << QByteArray("2024/13/15 12:30\nLKPR 151230Z 24012KT CAVOK 05/01") << false << false
                               << "none"
                               << "none";
@@ -257,7 +439,7 @@ void tst_WeatherMetar::tellsFilesAndReportsFromOtherText()
 
     QCOMPARE(core::weather::isMetarFile(text.toStdString()), file);
     QCOMPARE(core::weather::isMetarReport(text.toStdString()), report);
-    const auto read = readMetar(text.toStdString());
+    const auto read = readMetar(text);
     QCOMPARE(shown(read.observedAt), time);
     QCOMPARE(shown(read.stationName), name);
 }

@@ -19,9 +19,10 @@ private slots:
 void tst_WeatherPoliteness::periodicFetchesKeepWithinTheTerms_data()
 {
     QTest::addColumn<BodyKind>("kind");
-    QTest::addColumn<int>("atLeastMinutes");
+    QTest::addColumn<int>("intervalMinutes");
 
-    // No faster than the data changes: a fetch in between brings nothing new.
+    // No faster than the data changes: a fetch in between brings nothing new;
+    // no slower either, or a kept answer would hide the source's new values.
     QTest::newRow("METAR file") << BodyKind::MetarFile << 30;
     QTest::newRow("METAR report") << BodyKind::MetarReport << 30;
     QTest::newRow("forecast") << BodyKind::ForecastJson << 15;
@@ -35,10 +36,10 @@ void tst_WeatherPoliteness::periodicFetchesKeepWithinTheTerms_data()
 void tst_WeatherPoliteness::periodicFetchesKeepWithinTheTerms()
 {
     QFETCH(BodyKind, kind);
-    QFETCH(int, atLeastMinutes);
+    QFETCH(int, intervalMinutes);
 
     const auto politeness = core::weather::politenessFor(kind);
-    QVERIFY(politeness.shortestInterval >= minutes(atLeastMinutes));
+    QCOMPARE(politeness.shortestInterval, minutes(intervalMinutes));
     QVERIFY(!politeness.why.empty());
     // A user with ten stations of this source, each fetched as often as
     // allowed, stays within the daily limit.

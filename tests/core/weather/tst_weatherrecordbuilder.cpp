@@ -1,6 +1,8 @@
 #include "core/weather/RecordBuilder.h"
 
 #include "core/record/Record.h"
+#include "core/weather/IsoTime.h"
+#include "core/weather/Plausible.h"
 
 #include <QTest>
 
@@ -73,6 +75,11 @@ void tst_WeatherRecordBuilder::roundsHalfAwayFromZero_data()
     QTest::newRow("minus zero itself") << -0.0 << "0";
     QTest::newRow("-0.5") << -0.5 << "-1";
     QTest::newRow("-89.6") << -89.6 << "-90";
+    // Converted values land a hair beside the half their source wrote.
+    QTest::newRow("32.9 °F is half a degree") << core::weather::celsiusFromFahrenheit(32.9) << "1";
+    QTest::newRow("31.1 °F is minus half a degree") << core::weather::celsiusFromFahrenheit(31.1) << "-1";
+    QTest::newRow("9 km/h is 2.5 m/s") << 9 * core::weather::kMetresPerSecondPerKilometrePerHour << "3";
+    QTest::newRow("just under a half stays under") << 2.4999 << "2";
 }
 
 void tst_WeatherRecordBuilder::roundsHalfAwayFromZero()
@@ -89,8 +96,11 @@ void tst_WeatherRecordBuilder::fillsEveryField()
     read.stationCode = "0-20000-0-11406";
     read.temperatureCelsius = -2.6;
     read.windSpeedMetresPerSecond = 3.4;
-    read.windBearingDegrees = 247;
+    read.windBearingDegrees = 247.4;
+    read.gustsMetresPerSecond = 8.6;
     read.cloudOktas = 5;
+    read.presentWeather = "slabé sněžení";
+    read.observedAt = core::weather::utcFromIsoText("2026-12-18T04:30:00Z");
     core::weather::DayForecast tomorrow;
     tomorrow.weatherCode = 71;
     tomorrow.lowestCelsius = -3.4;
@@ -101,7 +111,8 @@ void tst_WeatherRecordBuilder::fillsEveryField()
 
     QCOMPARE(QString::fromStdString(core::weather::buildRecord(read, kAttribution, "")),
              "Cheb|203|3||oblačno|-3||Zdroj: ČHMÚ, CC BY 4.0, upraveno|Zítra bude zataženo se slabým sněžením, ráno "
-             "kolem -3 °C, odpoledne kolem 2 °C, mírný vítr od severozápadu.|https://opendata.chmi.cz/");
+             "kolem -3 °C, odpoledne kolem 2 °C, mírný vítr od severozápadu.|https://opendata.chmi.cz/"
+             "|2026-12-18T04:30:00+00:00|9|slabé sněžení|247");
 }
 
 void tst_WeatherRecordBuilder::leavesOutWhatTheSourceLacks()
@@ -152,17 +163,30 @@ void tst_WeatherRecordBuilder::calmOrVariableWindHasNoDirection_data()
     QTest::addColumn<std::optional<double>>("bearing");
     QTest::addColumn<QString>("direction");
     QTest::addColumn<QString>("shownSpeed");
+    QTest::addColumn<QString>("shownBearing");
 
     QTest::newRow("blowing") << std::optional<double>(4.4) << std::optional<double>(180) << "270"
-                             << "4";
+                             << "4"
+                             << "180";
     QTest::newRow("calm, whatever the vane says") << std::optional<double>(0) << std::optional<double>(180) << ""
-                                                  << "0";
+                                                  << "0"
+                                                  << "";
     QTest::newRow("variable") << std::optional<double>(1.5) << std::optional<double>() << ""
-                              << "2";
+                              << "2"
+                              << "";
     QTest::newRow("a light breeze keeps its direction")
         << std::optional<double>(0.3) << std::optional<double>(90) << "0"
-        << "0";
+        << "0"
+        << "90";
+    QTest::newRow("north as the source gives it") << std::optional<double>(5) << std::optional<double>(360) << "90"
+                                                  << "5"
+                                                  << "360";
+    QTest::newRow("a bearing rounded half away from zero")
+        << std::optional<double>(5) << std::optional<double>(359.5) << "90"
+        << "5"
+        << "360";
     QTest::newRow("no wind reading") << std::optional<double>() << std::optional<double>() << ""
+                                     << ""
                                      << "";
 }
 
@@ -172,6 +196,7 @@ void tst_WeatherRecordBuilder::calmOrVariableWindHasNoDirection()
     QFETCH(std::optional<double>, bearing);
     QFETCH(QString, direction);
     QFETCH(QString, shownSpeed);
+    QFETCH(QString, shownBearing);
 
     Observation read;
     read.windSpeedMetresPerSecond = speed;
@@ -179,6 +204,7 @@ void tst_WeatherRecordBuilder::calmOrVariableWindHasNoDirection()
     const std::string record = core::weather::buildRecord(read, {}, "X");
     QCOMPARE(field(record, 2), direction);
     QCOMPARE(field(record, 3), shownSpeed);
+    QCOMPARE(field(record, core::field::kWindBearing), shownBearing);
 }
 
 void tst_WeatherRecordBuilder::cloudWordsByEighths_data()

@@ -41,12 +41,13 @@ void tst_WeatherShortForms::expands_data()
     QTest::newRow("METAR in any case") << "METAR:lkpr"
                                        << "https://tgftp.nws.noaa.gov/data/observations/metar/stations/LKPR.TXT"
                                        << false;
-    QTest::newRow("place") << "poloha:49.3387,17.9962"
-                           << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
-                              "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
-                              "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
-                              "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=2"
-                           << false;
+    QTest::newRow("place")
+        << "poloha:49.3387,17.9962"
+        << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
+           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,wind_gusts_10m,cloud_cover,weather_code"
+           "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
+           "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=2"
+        << false;
     QTest::newRow("national station on today's UTC day")
         << "chmu:0-20000-0-11406"
         << "https://opendata.chmi.cz/meteorology/climate/now/data/10m-0-20000-0-11406-20240105.json" << false;
@@ -177,7 +178,7 @@ void tst_WeatherShortForms::forecastOfSeveralDays_data()
     QTest::newRow("the shipped template's two days become three")
         << ""
         << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
-           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,wind_gusts_10m,cloud_cover,weather_code"
            "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
            "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=3";
     QTest::newRow("days first in the query")

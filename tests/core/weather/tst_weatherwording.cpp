@@ -19,6 +19,13 @@ private slots:
     void weatherCodesReadAfterWillBe_data();
     void weatherCodesReadAfterWillBe();
     void sentenceFromADayOfAForecast();
+    void sixteenPointsFromABearing_data();
+    void sixteenPointsFromABearing();
+    void windForAPerson_data();
+    void windForAPerson();
+    void bearingFromARecordsAngle();
+    void temperatureForAPerson_data();
+    void temperatureForAPerson();
 };
 
 void tst_WeatherWording::windPhrase_data()
@@ -132,6 +139,95 @@ void tst_WeatherWording::sentenceFromADayOfAForecast()
     day.windBearingDegrees.reset();
     QCOMPARE(QString::fromStdString(wording::tomorrowSentence(core::weather::tomorrowWords(day))),
              "Zítra ráno kolem 13 °C, odpoledne kolem 24 °C, čerstvý vítr.");
+}
+
+void tst_WeatherWording::sixteenPointsFromABearing_data()
+{
+    QTest::addColumn<double>("bearing");
+    QTest::addColumn<QString>("point");
+
+    const QStringList points = {"severu",  "severoseverovýchodu", "severovýchodu", "východoseverovýchodu",
+                                "východu", "východojihovýchodu",  "jihovýchodu",   "jihojihovýchodu",
+                                "jihu",    "jihojihozápadu",      "jihozápadu",    "západojihozápadu",
+                                "západu",  "západoseverozápadu",  "severozápadu",  "severoseverozápadu"};
+    for (int i = 0; i < 16; ++i) {
+        const double centre = i * 22.5;
+        QTest::addRow("centre %g", centre) << centre << points[i];
+        // Each point begins 11.25° before its centre and ends just short of 11.25° after it.
+        QTest::addRow("start %g", centre - 11.25) << centre - 11.25 << points[i];
+        QTest::addRow("end %g", centre + 11.24) << centre + 11.24 << points[i];
+    }
+    QTest::newRow("360 is north") << 360.0 << "severu";
+    QTest::newRow("0 is north") << 0.0 << "severu";
+    QTest::newRow("past a full turn") << 370.0 << "severu";
+}
+
+void tst_WeatherWording::sixteenPointsFromABearing()
+{
+    QFETCH(double, bearing);
+    QFETCH(QString, point);
+    QCOMPARE(QString::fromStdString(std::string(wording::windPointFrom(bearing))), point);
+}
+
+void tst_WeatherWording::windForAPerson_data()
+{
+    QTest::addColumn<std::optional<int>>("bearing");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<std::optional<int>>("gusts");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("with gusts") << std::optional<int>(250) << 7 << std::optional<int>(14)
+                                << "vítr od západojihozápadu, 250°, 7 m/s, nárazy 14 m/s";
+    QTest::newRow("without gusts") << std::optional<int>(90) << 3 << std::optional<int>()
+                                   << "vítr od východu, 90°, 3 m/s";
+    QTest::newRow("north as 360") << std::optional<int>(360) << 5 << std::optional<int>()
+                                  << "vítr od severu, 360°, 5 m/s";
+    QTest::newRow("gusts no stronger than the wind")
+        << std::optional<int>(180) << 6 << std::optional<int>(6) << "vítr od jihu, 180°, 6 m/s";
+    QTest::newRow("variable") << std::optional<int>() << 1 << std::optional<int>() << "proměnlivý vítr, 1 m/s";
+    QTest::newRow("variable with gusts") << std::optional<int>() << 2 << std::optional<int>(9)
+                                         << "proměnlivý vítr, 2 m/s, nárazy 9 m/s";
+    QTest::newRow("calm") << std::optional<int>() << 0 << std::optional<int>() << "bezvětří";
+    QTest::newRow("calm, whatever the vane says")
+        << std::optional<int>(200) << 0 << std::optional<int>(3) << "bezvětří";
+}
+
+void tst_WeatherWording::windForAPerson()
+{
+    QFETCH(std::optional<int>, bearing);
+    QFETCH(int, speed);
+    QFETCH(std::optional<int>, gusts);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(wording::windText(bearing, speed, gusts)), text);
+}
+
+void tst_WeatherWording::bearingFromARecordsAngle()
+{
+    QCOMPARE(wording::bearingFromRecordAngle(90), 0);
+    QCOMPARE(wording::bearingFromRecordAngle(0), 90);
+    QCOMPARE(wording::bearingFromRecordAngle(180), 270);
+    QCOMPARE(wording::bearingFromRecordAngle(203), 247);
+    // The inverse of the record's angle all the way round.
+    for (int bearing = 0; bearing < 360; ++bearing)
+        QCOMPARE(wording::bearingFromRecordAngle(core::weather::recordAngle(bearing)), bearing);
+}
+
+void tst_WeatherWording::temperatureForAPerson_data()
+{
+    QTest::addColumn<int>("celsius");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("below zero, with the minus sign") << -1 << QString::fromUtf8("\u22121 °C");
+    QTest::newRow("zero") << 0 << "0 °C";
+    QTest::newRow("above zero, no plus") << 25 << "25 °C";
+    QTest::newRow("far below zero") << -40 << QString::fromUtf8("\u221240 °C");
+}
+
+void tst_WeatherWording::temperatureForAPerson()
+{
+    QFETCH(int, celsius);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(wording::temperatureText(celsius)), text);
 }
 
 QTEST_APPLESS_MAIN(tst_WeatherWording)

@@ -125,6 +125,11 @@ void tst_ForecastPage::showsThreeDaysInTheRecordsWords_data()
                        "čerstvý vítr od jihozápadu (až 10 m/s)",
                        "pá 5. 7.\n\nzataženo se slabým deštěm\n\nnejvyšší 22 °C, nejnižší 16 °C\n\n"
                        "mírný vítr od západu (až 6 m/s)"};
+    // The service writes miles per hour so.
+    QTest::newRow("summer days in mp/h")
+        << fixture(QStringLiteral("brno-three-days-mph.json"))
+        << QStringList{"slabý vítr od jihovýchodu (až 3 m/s)", "čerstvý vítr od jihozápadu (až 10 m/s)",
+                       "mírný vítr od západu (až 6 m/s)"};
     // Rounded as the record rounds: half away from zero, no "-0"; a day
     // without values shows its date alone.
     QTest::newRow("winter days in km/h, one without values")
