@@ -39,7 +39,7 @@ inline QString shown(std::optional<std::chrono::sys_seconds> at)
 }
 
 // A moment in UTC from its ISO text: "2024-01-15T13:00:00Z".
-inline std::chrono::sys_seconds utc(const char *text)
+inline std::chrono::sys_seconds isoUtc(const char *text)
 {
     const auto at = core::weather::utcFromIsoText(text);
     if (!at)

@@ -27,7 +27,7 @@ core::weather::Conversion convert(const QByteArray &body, const QByteArray &cont
     const std::string listNameText = listName.toStdString();
     const std::string addressText = address.toStdString();
     return core::weather::convertBody(body.toStdString(), contentType.toStdString(), {listNameText, addressText},
-                                      utc(now.constData()));
+                                      isoUtc(now.constData()));
 }
 
 // A clientraw.txt line of a station whose owner named it with bars.

@@ -8,7 +8,7 @@
 namespace {
 
 // The fixtures and rows below were measured on 2024-01-15.
-const auto kReadAt = utc("2024-01-15T13:00:00Z");
+const auto kReadAt = isoUtc("2024-01-15T13:00:00Z");
 
 core::weather::Observation readMetar(const QByteArray &text, std::chrono::sys_seconds now = kReadAt)
 {
@@ -314,7 +314,7 @@ void tst_WeatherMetar::bareReportTakesTheLatestFittingDay()
     QFETCH(QByteArray, now);
     QFETCH(QString, observedAt);
 
-    const auto read = readMetar("LKPR " + dayAndTime + " 24005KT CAVOK 05/01 Q1020", utc(now.constData()));
+    const auto read = readMetar("LKPR " + dayAndTime + " 24005KT CAVOK 05/01 Q1020", isoUtc(now.constData()));
     QCOMPARE(shown(read.observedAt), observedAt);
 }
 

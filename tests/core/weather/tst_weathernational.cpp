@@ -7,7 +7,7 @@
 namespace {
 
 // The rows below and the fixture were measured on 2024-01-15.
-const auto kReadAt = utc("2024-01-15T13:00:00Z");
+const auto kReadAt = isoUtc("2024-01-15T13:00:00Z");
 
 core::weather::Observation readTenMinuteJson(const std::string &text)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 // The fixtures were measured on 2024-01-15; the computer's zone is Prague's.
-const auto kReadAt = utc("2024-01-15T13:00:00Z");
+const auto kReadAt = isoUtc("2024-01-15T13:00:00Z");
 
 // A realtime.txt line: the values the reader takes at their places (from 1),
 // the rest plausible.
@@ -301,7 +301,7 @@ void tst_WeatherStationFiles::clientrawTimeTakesTheLatestFittingYear()
     QFETCH(QString, observedAt);
     QFETCH(QString, gusts);
 
-    const auto read = core::weather::readClientrawTxt(text.toStdString(), utc(now.constData()));
+    const auto read = core::weather::readClientrawTxt(text.toStdString(), isoUtc(now.constData()));
     QCOMPARE(shown(read.observedAt), observedAt);
     QCOMPARE(shown(read.gustsMetresPerSecond), gusts);
 }
