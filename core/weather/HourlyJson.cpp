@@ -25,10 +25,7 @@ std::optional<sys_seconds> momentOf(std::optional<json::Element> time, std::opti
         return sys_seconds(std::chrono::seconds(static_cast<long long>(*seconds)));
     }
     const auto text = json::text(time);
-    const auto utc = text && offset ? utcFromIsoText(*text, *offset) : std::nullopt;
-    if (!utc)
-        return std::nullopt;
-    return sys_days(year(utc->year) / utc->month / utc->day) + hours(utc->hour) + minutes(utc->minute);
+    return text && offset ? utcFromIsoText(*text, *offset) : std::nullopt;
 }
 
 } // namespace
