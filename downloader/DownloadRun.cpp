@@ -1,9 +1,10 @@
 #include "downloader/DownloadRun.h"
 
-#include "downloader/AnswerCache.h"
+#include "downloader/CachedFetch.h"
 #include "downloader/Fetch.h"
 #include "downloader/Messages.h"
 #include "downloader/Output.h"
+#include "downloader/TomorrowForecast.h"
 #include "downloader/WeatherConversion.h"
 
 #include "core/desktop/Clipboard.h"
@@ -15,13 +16,16 @@
 #include "core/weather/ShortForms.h"
 #include "core/windowfinder/WindowFinder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kNotModified = 304;
 constexpr int kTooManyRequests = 429;
+// The forecast for an airport's or a station's record must not hold the
+// reading back for long.
+constexpr int kForecastTransferMs = 15000;
 
 std::chrono::year_month_day utcToday()
 {
@@ -88,7 +92,7 @@ ExitStatus DownloadRun::run()
 
 std::optional<std::string> DownloadRun::realAddress()
 {
-    core::weather::AddressTemplates templates;
+    core::weather::AddressTemplates &templates = m_templates;
     for (const AddressSetting &setting : m_settings.addresses) {
         if (!templates.set(setting.key->key, setting.value)) {
             m_failed = fail(messages::addressSettingRefused(m_settingsPath, setting.key->key, setting.key->marks));
@@ -108,36 +112,21 @@ std::optional<std::string> DownloadRun::realAddress()
 
 std::optional<core::HttpResponse> DownloadRun::answer(const std::string &address, std::int64_t maxBytes, bool forFile)
 {
-    const AnswerCache cache(core::userCacheFolder());
-    const std::optional<AnswerCache::Kept> kept = cache.find(address, maxBytes);
-    if (kept && kept->fresh)
-        return kept->response;
-    core::HttpOptions options = fetchOptions(m_settings, m_limits, maxBytes);
-    if (kept)
-        options.headers = kept->conditionalHeaders();
-    core::HttpResponse response;
-    try {
-        response = core::httpGet(address, options);
-    } catch (const core::HttpError &error) {
-        m_failed = fail(messages::fetchFailed(error, address, m_settings.ip, maxBytes, forFile));
+    CachedAnswer got = cachedGet(address, fetchOptions(m_settings, m_limits, maxBytes));
+    if (got.error) {
+        m_failed = fail(messages::fetchFailed(*got.error, address, m_settings.ip, maxBytes, forFile));
         return std::nullopt;
     }
-    // The kept answer is still the source's.
-    if (kept && response.status == kNotModified) {
-        cache.renew(address, *kept, response);
-        return kept->response;
-    }
-    if (response.status == kTooManyRequests) {
+    if (got.refusedStatus == kTooManyRequests) {
         m_failed = fail(messages::tooManyRequests(address));
         return std::nullopt;
     }
     // Any other refusal is not shown; the exit status tells the caller.
-    if (!isSuccessStatus(response.status)) {
+    if (!got.response) {
         m_failed = ExitStatus::NotDelivered;
         return std::nullopt;
     }
-    cache.keep(address, response);
-    return response;
+    return std::move(got.response);
 }
 
 ExitStatus DownloadRun::deliver(const core::HttpResponse &response, const std::string &address)
@@ -156,6 +145,11 @@ ExitStatus DownloadRun::deliver(const core::HttpResponse &response, const std::s
     // stand for the weather now.
     if (conversion.notCurrent)
         return fail(messages::notCurrent(address, conversion.refusal));
+    if (conversion.record && conversion.kind != core::weather::BodyKind::WeatherRecord) {
+        core::HttpOptions options = fetchOptions(m_settings, m_limits, m_limits.recordBytes);
+        options.transferTimeoutMs = std::min(options.transferTimeoutMs, kForecastTransferMs);
+        conversion.record = withTomorrowForecast(*conversion.record, m_parameters.address(), m_templates, options);
+    }
     // A `|` record as it came, and any answer that is no weather as it came:
     // the user asked for those bytes. Else the record made from the answer.
     const bool asItCame = !conversion.record || conversion.kind == core::weather::BodyKind::WeatherRecord;

@@ -6,6 +6,8 @@
 #include "downloader/ZdkLimits.h"
 #include "downloader/ZdkSettings.h"
 
+#include "core/weather/ShortForms.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +68,8 @@ private:
     std::string m_settingsPath;
     Caller m_caller;
     ZdkSettings m_settings;
+    // The sources' addresses, as the settings give them.
+    core::weather::AddressTemplates m_templates;
     ZdkLimits m_limits;
     std::optional<output::PendingBox> m_box;
     // Set once the run has failed on its way to an answer.

@@ -17,6 +17,8 @@ struct WeatherModule
     ZdkWeatherConvert convert = nullptr;
     ZdkWeatherRelease release = nullptr;
     ZdkWeatherInterval interval = nullptr;
+    ZdkWeatherTomorrow tomorrow = nullptr;
+    ZdkWeatherStationPlace stationPlace = nullptr;
 };
 
 // Beside zdk (a build or a program folder), else where an installation keeps
@@ -37,7 +39,9 @@ WeatherModule loadModule()
         module.convert = reinterpret_cast<ZdkWeatherConvert>(::dlsym(handle, kConvertSymbol));
         module.release = reinterpret_cast<ZdkWeatherRelease>(::dlsym(handle, kReleaseSymbol));
         module.interval = reinterpret_cast<ZdkWeatherInterval>(::dlsym(handle, kIntervalSymbol));
-        if (module.convert && module.release && module.interval)
+        module.tomorrow = reinterpret_cast<ZdkWeatherTomorrow>(::dlsym(handle, kTomorrowSymbol));
+        module.stationPlace = reinterpret_cast<ZdkWeatherStationPlace>(::dlsym(handle, kStationPlaceSymbol));
+        if (module.convert && module.release && module.interval && module.tomorrow && module.stationPlace)
             return module;
         reasons += (reasons.empty() ? "" : "; ") + core::unicode::readUtf8(candidate) + ": not zdk's weather module";
         ::dlclose(handle);
@@ -95,4 +99,24 @@ std::chrono::seconds shortestInterval(std::string_view body, std::string_view co
         return std::chrono::seconds(0);
     const std::string type(contentType);
     return std::chrono::seconds(weatherModule().interval(body.data(), body.size(), type.c_str()));
+}
+
+std::optional<std::string> tomorrowSentence(std::string_view forecast)
+{
+    const WeatherModule &module = weatherModule();
+    ZdkWeatherResult result{};
+    std::optional<std::string> sentence;
+    if (module.tomorrow(forecast.data(), forecast.size(), &result) && result.record)
+        sentence = std::string(result.record, result.recordSize);
+    module.release(&result);
+    return sentence;
+}
+
+std::optional<StationPosition> nationalStationPosition(std::string_view stationList, const std::string &stationId)
+{
+    StationPosition position;
+    if (!weatherModule().stationPlace(stationList.data(), stationList.size(), stationId.c_str(), &position.latitude,
+                                      &position.longitude))
+        return std::nullopt;
+    return position;
 }

@@ -38,3 +38,16 @@ Converted convertAnswer(std::string_view body, std::string_view contentType, con
 // The shortest time between two fetches that the answer's source allows;
 // zero for a `|` record. Raises WeatherModuleMissing.
 std::chrono::seconds shortestInterval(std::string_view body, std::string_view contentType);
+
+// Tomorrow's sentence from the forecast API's answer for a place; nothing when
+// it has none. Raises WeatherModuleMissing.
+std::optional<std::string> tomorrowSentence(std::string_view forecast);
+
+struct StationPosition
+{
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// Where a station lies, from the national service's station list. Raises WeatherModuleMissing.
+std::optional<StationPosition> nationalStationPosition(std::string_view stationList, const std::string &stationId);

@@ -29,6 +29,26 @@ std::string extractField(std::string_view text, char separator, int n)
     return field;
 }
 
+std::string withField(std::string_view record, int n, std::string_view value)
+{
+    if (n < 1)
+        return std::string(record);
+    std::string result;
+    int field = 1;
+    std::size_t at = 0;
+    for (; field < n; ++field) {
+        const std::size_t end = record.find('|', at);
+        result.append(record.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        result += '|';
+        at = end == std::string_view::npos ? record.size() : end + 1;
+    }
+    std::copy_if(value.begin(), value.end(), std::back_inserter(result), [](char c) { return c != '|'; });
+    const std::size_t end = record.find('|', at);
+    if (end != std::string_view::npos)
+        result.append(record.substr(end));
+    return result;
+}
+
 std::string composeRecord(const RecordFields &fields)
 {
     const std::array<const std::string *, 14> byNumber = {

@@ -29,6 +29,10 @@ std::string_view withoutLineEnd(std::string_view record);
 // and for numbers below 1.
 std::string extractField(std::string_view text, char separator, int n);
 
+// The record with field n replaced by the value, without any '|' in it;
+// fields missing before n are added empty.
+std::string withField(std::string_view record, int n, std::string_view value);
+
 // What a record says; an empty member is an empty field.
 struct RecordFields
 {

@@ -168,8 +168,7 @@ bool AddressTemplates::set(std::string_view key, std::string_view value)
     return true;
 }
 
-std::optional<Expansion> expandShortForm(std::string_view text, const AddressTemplates &templates,
-                                         std::chrono::year_month_day utcToday)
+std::optional<ShortForm> shortFormOf(std::string_view text)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos)
@@ -177,11 +176,28 @@ std::optional<Expansion> expandShortForm(std::string_view text, const AddressTem
     const std::string_view name = text.substr(0, colon);
     const std::string_view value = text.substr(colon + 1);
     if (sameWord(name, "metar"))
-        return metar(value, templates);
+        return ShortForm{ShortFormKind::Metar, value};
     if (sameWord(name, "poloha"))
-        return place(value, templates);
+        return ShortForm{ShortFormKind::Place, value};
     if (sameWord(name, "chmu"))
-        return nationalStation(value, templates, utcToday);
+        return ShortForm{ShortFormKind::NationalStation, value};
+    return std::nullopt;
+}
+
+std::optional<Expansion> expandShortForm(std::string_view text, const AddressTemplates &templates,
+                                         std::chrono::year_month_day utcToday)
+{
+    const std::optional<ShortForm> form = shortFormOf(text);
+    if (!form)
+        return std::nullopt;
+    switch (form->kind) {
+    case ShortFormKind::Metar:
+        return metar(form->value, templates);
+    case ShortFormKind::Place:
+        return place(form->value, templates);
+    case ShortFormKind::NationalStation:
+        return nationalStation(form->value, templates, utcToday);
+    }
     return std::nullopt;
 }
 

@@ -47,6 +47,18 @@ struct AddressTemplates
     static std::vector<std::string_view> settingNames();
 };
 
+enum class ShortFormKind { Metar, Place, NationalStation };
+
+// A short form taken apart: which one, and what follows its colon.
+struct ShortForm
+{
+    ShortFormKind kind;
+    std::string_view value;
+};
+
+// Nothing when the text is no short form.
+std::optional<ShortForm> shortFormOf(std::string_view text);
+
 struct Expansion
 {
     std::string address; // the real address, or

@@ -161,9 +161,9 @@ std::string tomorrowSentence(const Tomorrow &tomorrow)
 {
     std::vector<std::string> parts;
     if (tomorrow.morningCelsius)
-        parts.push_back("ráno kolem " + std::to_string(*tomorrow.morningCelsius) + " °C");
+        parts.push_back("ráno kolem " + temperatureText(*tomorrow.morningCelsius));
     if (tomorrow.afternoonCelsius)
-        parts.push_back("odpoledne kolem " + std::to_string(*tomorrow.afternoonCelsius) + " °C");
+        parts.push_back("odpoledne kolem " + temperatureText(*tomorrow.afternoonCelsius));
     if (tomorrow.windMetresPerSecond)
         parts.push_back(windPhrase(*tomorrow.windMetresPerSecond, tomorrow.windAngle));
     if (!tomorrow.sky && parts.empty())

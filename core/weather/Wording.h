@@ -62,7 +62,7 @@ struct Tomorrow
     std::optional<int> windAngle;
 };
 
-// "Zítra bude skoro jasno, ráno kolem -1 °C, odpoledne kolem 5 °C, slabý vítr
+// "Zítra bude skoro jasno, ráno kolem −1 °C, odpoledne kolem 5 °C, slabý vítr
 // od západu."; empty when nothing is known.
 std::string tomorrowSentence(const Tomorrow &tomorrow);
 

@@ -4,7 +4,10 @@
 #include "downloader/weather/WeatherModuleApi.h"
 
 #include "core/weather/Conversion.h"
+#include "core/weather/ForecastJson.h"
+#include "core/weather/NationalServiceJson.h"
 #include "core/weather/Politeness.h"
+#include "core/weather/RecordBuilder.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -63,4 +66,39 @@ ZDK_WEATHER_EXPORT long long zdk_weather_interval(const char *body, std::size_t 
     } catch (...) {
         return 0;
     }
+}
+
+ZDK_WEATHER_EXPORT bool zdk_weather_tomorrow(const char *body, std::size_t bodySize, ZdkWeatherResult *result)
+{
+    *result = {};
+    try {
+        const auto forecast = core::weather::readForecastJson(std::string_view(body, bodySize));
+        if (!forecast.now.tomorrow)
+            return false;
+        const std::string sentence =
+            core::weather::wording::tomorrowSentence(core::weather::tomorrowWords(*forecast.now.tomorrow));
+        if (sentence.empty())
+            return false;
+        result->record = copied(sentence);
+        result->recordSize = sentence.size();
+        return result->record != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+ZDK_WEATHER_EXPORT bool zdk_weather_station_place(const char *body, std::size_t bodySize, const char *stationId,
+                                                  double *latitude, double *longitude)
+{
+    try {
+        for (const auto &station : core::weather::readStationListJson(std::string_view(body, bodySize))) {
+            if (station.id == stationId) {
+                *latitude = station.latitude;
+                *longitude = station.longitude;
+                return true;
+            }
+        }
+    } catch (...) {
+    }
+    return false;
 }

@@ -34,9 +34,18 @@ typedef bool (*ZdkWeatherConvert)(const ZdkWeatherAnswer *answer, ZdkWeatherResu
 typedef void (*ZdkWeatherRelease)(ZdkWeatherResult *result);
 // The shortest time between two fetches that the answer's source allows, in seconds; 0: none.
 typedef long long (*ZdkWeatherInterval)(const char *body, std::size_t bodySize, const char *contentType);
+// Tomorrow's sentence from the forecast API's answer for a place, as result's
+// record; false when the answer has none.
+typedef bool (*ZdkWeatherTomorrow)(const char *body, std::size_t bodySize, ZdkWeatherResult *result);
+// Where a station of the national service's station list lies; false when
+// the list does not name it.
+typedef bool (*ZdkWeatherStationPlace)(const char *body, std::size_t bodySize, const char *stationId,
+                                       double *latitude, double *longitude);
 }
 
 inline constexpr const char *kWeatherModuleName = "zdk-weather.so";
 inline constexpr const char *kConvertSymbol = "zdk_weather_convert";
 inline constexpr const char *kReleaseSymbol = "zdk_weather_release";
 inline constexpr const char *kIntervalSymbol = "zdk_weather_interval";
+inline constexpr const char *kTomorrowSymbol = "zdk_weather_tomorrow";
+inline constexpr const char *kStationPlaceSymbol = "zdk_weather_station_place";

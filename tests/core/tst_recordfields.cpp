@@ -13,6 +13,8 @@ private slots:
     void separatorsInTextsCannotShiftFields();
     void optionalFieldsGoUpToTheLastGiven_data();
     void optionalFieldsGoUpToTheLastGiven();
+    void withField_data();
+    void withField();
 };
 
 void tst_RecordFields::extractField_data()
@@ -110,6 +112,29 @@ void tst_RecordFields::optionalFieldsGoUpToTheLastGiven()
     QCOMPARE(QByteArray::fromStdString(core::extractField(record, '|', core::field::kWindBearing)), windBearing);
     QCOMPARE(QByteArray::fromStdString(core::extractField(record, '|', core::field::kPresentWeather)),
              presentWeather);
+}
+
+void tst_RecordFields::withField_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("in the middle") << QByteArray("a|b|c") << 2 << QByteArray("X") << QByteArray("a|X|c");
+    QTest::newRow("the last") << QByteArray("a|b|c") << 3 << QByteArray("X") << QByteArray("a|b|X");
+    QTest::newRow("past the end: empty fields before it") << QByteArray("a") << 3 << QByteArray("X")
+                                                          << QByteArray("a||X");
+    QTest::newRow("a separator in the value cannot shift fields")
+        << QByteArray("a|b|c") << 2 << QByteArray("X|Y") << QByteArray("a|XY|c");
+}
+
+void tst_RecordFields::withField()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, n);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(core::withField(record.toStdString(), n, value.toStdString())), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_RecordFields)

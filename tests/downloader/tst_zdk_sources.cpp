@@ -192,6 +192,8 @@ private slots:
     void weatherThatIsNotCurrentGoesNowhere();
     void shortFormsUseTheSettings_data();
     void shortFormsUseTheSettings();
+    void airportsAndStationsGetTomorrowsForecast_data();
+    void airportsAndStationsGetTomorrowsForecast();
     void refusedAddressSettingsStopTheRun_data();
     void refusedAddressSettingsStopTheRun();
     void answersAreKeptAsLongAsTheSourceAsks_data();
@@ -517,7 +519,14 @@ void tst_ZdkSources::shortFormsUseTheSettings()
     TestHttpServer server;
     QVERIFY(server.port());
     server.route(servedAt, 200, served, "text/plain");
-    QVERIFY(m_zdk.writeSettings({{key, address.replace(QStringLiteral("<server>"), server.url(QString()))}}));
+    // The forecast an airport's or a station's record asks for is not served: the record goes without it.
+    QList<QPair<QString, QString>> settings{{key, address.replace(QStringLiteral("<server>"), server.url(QString()))}};
+    for (const auto &[other, value] : {std::pair{"ForecastAddress", "/zitra?lat={latitude}&lon={longitude}"},
+                                       std::pair{"StationListAddress", "/meta1-{date}.json"}}) {
+        if (key != QLatin1String(other))
+            settings.append({QLatin1String(other), server.url(QLatin1String(value))});
+    }
+    QVERIFY(m_zdk.writeSettings(settings));
     const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
 
     const QString before = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd"));
@@ -528,11 +537,69 @@ void tst_ZdkSources::shortFormsUseTheSettings()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(fileBytes(path), file);
     const QStringList paths = server.requestedPaths();
-    QCOMPARE(paths.size(), 1);
+    QVERIFY(!paths.isEmpty());
     // The run may have crossed midnight.
     QVERIFY2(paths[0] == QString(requested).replace(QStringLiteral("<date>"), before)
                  || paths[0] == QString(requested).replace(QStringLiteral("<date>"), after),
              qPrintable(paths[0]));
+}
+
+void tst_ZdkSources::airportsAndStationsGetTomorrowsForecast_data()
+{
+    QTest::addColumn<QString>("shortForm");
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<bool>("forecastServed");
+    // The forecast's request, asked for the station's place.
+    QTest::addColumn<QString>("forecastAsked");
+    QTest::addColumn<QByteArray>("record");
+
+    const Recent metar = turanyMetar();
+    const Recent tenMinutes = holesovTenMinutes();
+    const QByteArray sentence = "Zítra bude zataženo se slabým deštěm, ráno kolem 3 °C, odpoledne kolem 6 °C, "
+                                "čerstvý vítr od západu.";
+    const auto withSentence = [&](QByteArray record) {
+        QList<QByteArray> fields = record.split('|');
+        fields[8] = sentence;
+        return fields.join('|');
+    };
+    // Brno-Tuřany's reference point, and Praha-Karlov's place in the station list.
+    QTest::newRow("an airport") << "metar:LKTB" << metar.body << true << "/zitra?lat=49.1514&lon=16.6939&forecast_days=2"
+                                << withSentence("Brno-Tuřany" + turany(metar));
+    QTest::newRow("a national station") << "chmu:0-20000-0-11518" << tenMinutes.body << true
+                                        << "/zitra?lat=50.0692&lon=14.4181&forecast_days=2" << withSentence(holesov(tenMinutes));
+    QTest::newRow("no forecast: the reading goes without it")
+        << "metar:LKTB" << metar.body << false << "/zitra?lat=49.1514&lon=16.6939&forecast_days=2" << "Brno-Tuřany" + turany(metar);
+}
+
+// METAR and the national stations have no forecast; the record gets
+// tomorrow's sentence from the forecast API at the station's place.
+void tst_ZdkSources::airportsAndStationsGetTomorrowsForecast()
+{
+    QFETCH(QString, shortForm);
+    QFETCH(QByteArray, served);
+    QFETCH(bool, forecastServed);
+    QFETCH(QString, forecastAsked);
+    QFETCH(QByteArray, record);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestHttpServer server;
+    QVERIFY(server.port());
+    server.route(QStringLiteral("/metar/LKTB.TXT"), 200, served, "text/plain");
+    server.route(QStringLiteral("/10m.json"), 200, served, "application/json");
+    server.route(QStringLiteral("/meta1.json"), 200, fixture(QStringLiteral("meta1.json")), "application/json");
+    if (forecastServed)
+        server.route(QStringLiteral("/zitra"), 200, zlinForecast().body, "application/json");
+    QVERIFY(m_zdk.writeSettings({{"MetarAddress", server.url(QStringLiteral("/metar/{icao}.TXT"))},
+                                 {"StationDataAddress", server.url(QStringLiteral("/10m.json?s={station}&d={date}"))},
+                                 {"StationListAddress", server.url(QStringLiteral("/meta1.json?d={date}"))},
+                                 {"ForecastAddress", server.url(QStringLiteral("/zitra?lat={latitude}&lon={longitude}"))}}));
+    const QString path = dir.filePath(QStringLiteral("pocasi.txt"));
+    const ZdkRun run = runZdk(m_zdk, {shortForm, "W", path}, runEnvironment(dir.filePath(QStringLiteral("cache"))));
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == int(ExitStatus::Done), run.err.constData());
+    QCOMPARE(fileBytes(path), record);
+    QVERIFY2(server.requestedPaths().contains(forecastAsked), qPrintable(server.requestedPaths().join(u' ')));
 }
 
 void tst_ZdkSources::refusedAddressSettingsStopTheRun_data()

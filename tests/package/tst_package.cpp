@@ -3,6 +3,7 @@
 #include "tests/support/TrayHost.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -226,8 +227,12 @@ void tst_Package::installedDownloaderReadsASourceDocument()
         QSKIP("Installing takes root.");
     TestHttpServer server;
     QVERIFY(server.port());
+    // Observed a quarter of an hour ago: older weather is not delivered as current.
+    const QDateTime observed = QDateTime::currentDateTimeUtc().addSecs(-15 * 60);
     server.route(QStringLiteral("/LKPR.TXT"), 200,
-                 "2025/03/02 09:30\nLKPR 020930Z 27004MPS 9999 FEW040 05/M02 Q1020 NOSIG\n");
+                 observed.toString(QStringLiteral("yyyy/MM/dd HH:mm\n")).toUtf8() + "LKPR "
+                     + observed.toString(QStringLiteral("ddHHmm")).toUtf8()
+                     + "Z 27004MPS 9999 FEW040 05/M02 Q1020 NOSIG\n");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("pocasi.txt"));

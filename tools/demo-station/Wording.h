@@ -22,7 +22,7 @@ QString windFrom(int direction);
 // "mírný vítr od jihu", or "bezvětří" when still.
 QString windPhrase(int speed, int direction);
 
-// "Zítra bude skoro jasno, ráno kolem -1 °C, odpoledne kolem 5 °C, slabý vítr od západu."
+// "Zítra bude skoro jasno, ráno kolem −1 °C, odpoledne kolem 5 °C, slabý vítr od západu."
 QString tomorrowSentence(const QString &cloudiness, int morning, int afternoon, int windSpeed, int windDirection);
 
 // "středa 12. 3." and "12. 3. 2025 v 14:05:07".

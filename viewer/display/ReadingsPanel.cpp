@@ -8,7 +8,6 @@
 
 #include "core/record/FieldValues.h"
 
-#include "platform/IntegerText.h"
 #include "platform/Pie.h"
 #include "platform/Shades.h"
 
@@ -78,7 +77,10 @@ ReadingsPanel::ReadingsPanel(QWidget *parent)
     showReading(m_temperatureLabel, QStringLiteral("Neznámá"));
     showReading(m_windLabel, QStringLiteral("neznámém"));
     showReading(m_cloudinessLabel, QStringLiteral("Neznámá"));
-    showReading(m_ageLabel, QStringLiteral("0"));
+    // Before the first record there is no reading to age and no wind to draw.
+    showReading(m_ageCaption, QStringLiteral("Zatím žádné měření"));
+    showReading(m_ageLabel, QString());
+    m_windPie->hide();
     showReading(m_startedLabel, QStringLiteral("neznámo kdy"));
 
     m_hoverArea = named(new QWidget(this), "hoverArea");
@@ -140,19 +142,29 @@ void ReadingsPanel::showWind(const QString &wind, std::optional<std::pair<int, i
         m_windPie->setVisible(false);
 }
 
-void ReadingsPanel::showCloudiness(const QString &text)
+void ReadingsPanel::showSky(const QString &cloudiness, const QString &presentWeather)
 {
-    showReading(m_cloudinessLabel, text);
+    const QString clouds = cloudiness.trimmed();
+    const QString weather = presentWeather.trimmed();
+    if (clouds.isEmpty() || weather.isEmpty()) {
+        const QString alone = clouds.isEmpty() ? weather : clouds;
+        showReading(m_cloudinessLabel, alone.isEmpty() ? QStringLiteral("–") : alone);
+        return;
+    }
+    const QString both = clouds + QStringLiteral(", ") + weather;
+    showReading(m_cloudinessLabel, both);
+    // Elided, the label has its whole text as tooltip: the weather wins the room.
+    if (!m_cloudinessLabel->toolTip().isEmpty()) {
+        showReading(m_cloudinessLabel, weather);
+        m_cloudinessLabel->setToolTip(both);
+    }
 }
 
 void ReadingsPanel::showAge(qint64 seconds)
 {
+    if (m_ageLabel->text().isEmpty())
+        showReading(m_ageCaption, QStringLiteral("Aktualizováno před"));
     showReading(m_ageLabel, QString::number(seconds));
-}
-
-void ReadingsPanel::countAgeTick()
-{
-    showReading(m_ageLabel, QString::number(platform::StrToInt(m_ageLabel->text()) + 1));
 }
 
 void ReadingsPanel::showStale(bool stale)
@@ -170,16 +182,30 @@ void ReadingsPanel::showStale(bool stale)
     m_ageLabel->setAccessibleDescription(stale ? QStringLiteral("Zastaralý údaj") : QString());
 }
 
-// The hover area lies over the labels: the tooltip is its own.
+void ReadingsPanel::showReadingDetails(const QString &lines)
+{
+    if (lines == m_details)
+        return;
+    m_details = lines;
+    showHoverToolTip();
+}
+
 void ReadingsPanel::showUpdateProblem(const QString &text)
 {
-    m_hoverArea->setToolTip(text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text);
+    m_problem = text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text;
     m_ageCaption->setAccessibleDescription(text);
+    showHoverToolTip();
 }
 
 QString ReadingsPanel::updateProblem() const
 {
-    return m_hoverArea->toolTip();
+    return m_problem;
+}
+
+// The hover area lies over the labels: the tooltip is its own.
+void ReadingsPanel::showHoverToolTip()
+{
+    m_hoverArea->setToolTip(m_problem.isEmpty() ? m_details : m_details + u'\n' + m_problem);
 }
 
 void ReadingsPanel::showStartedAt(const QString &moment)

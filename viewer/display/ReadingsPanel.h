@@ -33,14 +33,19 @@ public:
     void showTemperature(const QString &field, std::optional<int> celsius);
     // The pie is hidden when there is no sector to draw.
     void showWind(const QString &wind, std::optional<std::pair<int, int>> sector);
-    void showCloudiness(const QString &text);
+    // The present weather stands where the cloudiness does, beside it when
+    // both fit; "–" when the record gives neither.
+    void showSky(const QString &cloudiness, const QString &presentWeather);
+    // The seconds since the record came. Before the first record nothing
+    // counts: the row says there is no reading yet.
     void showAge(qint64 seconds);
-    // Before the first record the age counts the update cycle's ticks.
-    void countAgeTick();
     // A stale reading's age turns to a warning colour.
     void showStale(bool stale);
     void showStartedAt(const QString &moment);
-    // Why the last update failed, in the age's tooltip; empty once a record came.
+    // The reading's lines for a person (station, temperature, sky, wind,
+    // when it was measured), the tooltip over the readings.
+    void showReadingDetails(const QString &lines);
+    // Why the last update failed, below the details; empty once a record came.
     void showUpdateProblem(const QString &text);
     QString updateProblem() const;
 
@@ -61,6 +66,7 @@ private:
     void showReading(QLabel *value, const QString &text);
     void showThermometer();
     bool showShortenedReading(const QHelpEvent *event);
+    void showHoverToolTip();
 
     // Each value label beside its caption, and the value's designed left edge.
     struct ReadingRow
@@ -83,6 +89,8 @@ private:
     QWidget *m_hoverArea;
     QList<ReadingRow> m_readingRows;
     bool m_shownStale = false;
+    QString m_details;
+    QString m_problem;
     // Its own sizes, from before compact mode stretched it.
     QSize m_designedSize, m_hoverSize;
 };

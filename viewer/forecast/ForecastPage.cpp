@@ -126,6 +126,11 @@ function whole(value) {
   return Math.sign(value) * Math.round(Math.abs(value)) || 0;
 }
 
+// Czech typography: the minus sign, not a hyphen.
+function signed(value) {
+  return String(whole(value)).replace("-", "\u2212");
+}
+
 function escaped(text) {
   return String(text).replace(/[&<>"]/g, c => ({"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;"})[c]);
 }
@@ -208,14 +213,14 @@ function chart(days) {
   let svg = `<svg viewBox="0 0 ${width} ${height}" role="img" aria-label="${escaped(data.texts.chart)}">`;
   for (let v = low; v <= high + step / 2; v += step) {
     svg += `<line x1="${left}" y1="${y(v)}" x2="${width - right}" y2="${y(v)}" stroke="${data.colours.grid}"/>`;
-    svg += `<text x="${left - 6}" y="${(+y(v) + 4).toFixed(1)}" text-anchor="end">${whole(v)}</text>`;
+    svg += `<text x="${left - 6}" y="${(+y(v) + 4).toFixed(1)}" text-anchor="end">${signed(v)}</text>`;
   }
   days.forEach((day, i) => {
     svg += `<text class="day" x="${x(i)}" y="${height - 6}" text-anchor="middle">${escaped(dayName(day))}</text>`;
   });
   for (const [key, shift] of [["highest", -9], ["lowest", 17]]) {
     const colour = data.colours[key];
-    const points = days.map((day, i) => day[key] === null ? null : [x(i), y(day[key]), whole(day[key])])
+    const points = days.map((day, i) => day[key] === null ? null : [x(i), y(day[key]), signed(day[key])])
                        .filter(p => p !== null);
     if (points.length > 1)
       svg += `<polyline class="${key}" fill="none" stroke="${colour}" stroke-width="3" stroke-linejoin="round"` +
@@ -230,7 +235,7 @@ function chart(days) {
 
 function dayHtml(day) {
   const temperature = (key) => day[key] === null ? "" :
-    `<span style="color:${data.colours[key]}">${data.texts[key]} <b>${whole(day[key])} °C</b></span>`;
+    `<span style="color:${data.colours[key]}">${data.texts[key]} <b>${signed(day[key])} °C</b></span>`;
   const temperatures = [temperature("highest"), temperature("lowest")].filter(t => t).join(", ");
   const wind = windWords(day);
   return `<div class="day"><h2>${escaped(dayName(day))}</h2>` +

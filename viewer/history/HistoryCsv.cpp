@@ -1,5 +1,6 @@
 #include "viewer/history/HistoryCsv.h"
 
+#include "core/weather/Wording.h"
 #include "platform/Error.h"
 
 #include <QSaveFile>
@@ -35,6 +36,15 @@ QString numberField(const std::optional<T> &value, const Marks &marks)
     return value ? QString::number(*value).replace(u'.', marks.decimal) : QString();
 }
 
+// The history keeps the record's angle (counter-clockwise from east, as the
+// pie draws it); a person reads the wind by where it comes from.
+std::optional<int> bearingOf(std::optional<int> recordAngle)
+{
+    if (!recordAngle)
+        return std::nullopt;
+    return core::weather::wording::bearingFromRecordAngle(*recordAngle);
+}
+
 } // namespace
 
 QByteArray historyCsv(const QList<Reading> &readings, CsvForm form)
@@ -42,7 +52,7 @@ QByteArray historyCsv(const QList<Reading> &readings, CsvForm form)
     const Marks marks = marksOf(form);
     QString csv = form == CsvForm::CzechSpreadsheet ? QString(QChar(0xFEFF)) : QString();
     csv += QStringList{QStringLiteral("čas"), QStringLiteral("stanice"), QStringLiteral("teplota (°C)"),
-                       QStringLiteral("směr větru (°)"), QStringLiteral("rychlost větru (m/s)"),
+                       QStringLiteral("směr větru odkud (° od severu)"), QStringLiteral("rychlost větru (m/s)"),
                        QStringLiteral("oblačnost")}
                .join(marks.separator)
         + QStringLiteral("\r\n");
@@ -51,7 +61,7 @@ QByteArray historyCsv(const QList<Reading> &readings, CsvForm form)
         csv += QStringList{local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate),
                            textField(reading.station, marks),
                            numberField(reading.temperature, marks),
-                           numberField(reading.windDirection, marks),
+                           numberField(bearingOf(reading.windDirection), marks),
                            numberField(reading.windSpeed, marks),
                            textField(reading.cloudiness, marks)}
                    .join(marks.separator)

@@ -37,12 +37,13 @@ std::optional<StationSilence::Notice> StationSilence::updateFailed(qint64 nowMs,
                   reason + QStringLiteral("\nBez nového záznamu už ") + durationText(silentMs) + u'.'};
 }
 
-std::optional<StationSilence::Notice> StationSilence::recordArrived(qint64 nowMs)
+std::optional<StationSilence::Notice> StationSilence::recordArrived(qint64 nowMs, const QString &reading)
 {
     m_heardAtMs = nowMs;
     if (!m_told)
         return std::nullopt;
     m_told = false;
     const QString station = m_station.isEmpty() ? QStringLiteral("Stanice") : QStringLiteral("Stanice %1").arg(m_station);
-    return Notice{station + QStringLiteral(" opět odpovídá"), QStringLiteral("Údaje se znovu aktualizují.")};
+    const QString again = QStringLiteral("Údaje se znovu aktualizují.");
+    return Notice{station + QStringLiteral(" opět odpovídá"), reading.isEmpty() ? again : reading + u'\n' + again};
 }

@@ -20,7 +20,8 @@ public:
     // Another station (its list name) is updated from now on; its silence counts from now.
     void chooseStation(const QString &name, qint64 nowMs);
     std::optional<Notice> updateFailed(qint64 nowMs, std::optional<qint64> periodSeconds, const QString &reason);
-    std::optional<Notice> recordArrived(qint64 nowMs);
+    // The reading's lines go into the notice that the station is back.
+    std::optional<Notice> recordArrived(qint64 nowMs, const QString &reading = QString());
 
 private:
     QString m_station;

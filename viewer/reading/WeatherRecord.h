@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -25,11 +26,29 @@ struct WeatherRecord
 {
     explicit WeatherRecord(const QString &record);
 
-    // "270° (3m/s)": direction and speed as received, however odd.
+    // The wind label: "270° (3m/s)", direction and speed as received, however
+    // odd; gusts stronger than the wind join it ("270° (3m/s, nárazy 9 m/s)").
+    // Without a direction: "bezvětří" at speed 0, else "proměnlivý vítr, 1 m/s";
+    // "–" when the record says nothing of the wind.
     QString windText() const;
-    // The tray's lines: the station, then the cloudiness and wind, then the
-    // moment the record came.
-    QString trayHint(const QString &moment) const;
+    // The wind as people read it: from where, in words and the bearing, its
+    // speed and gusts ("vítr od západojihozápadu, 250°, 7 m/s, nárazy
+    // 14 m/s"); empty when the speed is no number.
+    QString windWords() const;
+    // The sky: the cloudiness and the present weather ("oblačno, slabé
+    // sněžení"), either alone, or "–" when the record gives neither.
+    QString skyText() const;
+    // The reading for a person, temperature first: "−1 °C, oblačno, slabé
+    // sněžení". A temperature that is no number is left out.
+    QString readingText() const;
+    // The reading and the wind for a person, each on a line of its own.
+    QString weatherLines() const;
+
+    // Where the wind comes from, clockwise from north: field 14, or for a
+    // record without it the bearing that field 2's angle stands for.
+    std::optional<int> windBearing() const;
+    // Field 11; none when it is empty or no time with an offset.
+    std::optional<QDateTime> measuredAt() const;
 
     QString station;       // field 1
     QString windDirection; // field 2, whole degrees counter-clockwise from east
@@ -39,6 +58,10 @@ struct WeatherRecord
     QString linkText;      // field 8
     QString forecast;      // field 9, the next day's sentence
     QString linkAddress;   // field 10
+    QString observedAt;    // field 11, ISO 8601 with offset
+    QString gusts;         // field 12, m/s
+    QString presentWeather; // field 13
+    QString bearing;       // field 14, degrees clockwise from north, where the wind comes from
 };
 
 // A whole number as the record's numbers are read, or a decimal number with a

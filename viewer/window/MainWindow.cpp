@@ -12,6 +12,7 @@
 #include "viewer/page/PageView.h"
 #include "viewer/program/ListFiles.h"
 #include "viewer/program/ProgramIdentity.h"
+#include "viewer/reading/MeasurementInterval.h"
 #include "viewer/reading/WeatherRecord.h"
 #include "viewer/settings/SettingsPanel.h"
 #include "viewer/stations/AddStationDialog.h"
@@ -241,6 +242,7 @@ void MainWindow::runStartUpSequence()
     m_page->choosePage(m_topPanel->pageIndex());
     if (m_settings->updatesAtStart())
         m_updates->startUpdate();
+    showReadingState();
 }
 
 // A settings file that is there but not read gives the defaults; the user
@@ -359,8 +361,6 @@ void MainWindow::onUpdateTick()
     m_compact->restoreOpacityAt(tick);
     if (m_lastRecordAtMs)
         showAge();
-    else
-        m_readings->countAgeTick();
     m_footer->showClock(platform::nowText());
     m_updates->updateIfDue();
 }
@@ -417,13 +417,14 @@ void MainWindow::onRecordReceived()
     }
     m_topPanel->showStationName(record.station);
     m_readings->showWind(record.windText(), windSector(record.windDirection));
-    m_readings->showCloudiness(record.cloudiness);
-    // From the whole texts: a label may show its text shortened.
-    const QString hint = record.trayHint(platform::nowText());
+    m_readings->showSky(record.cloudiness, record.presentWeather);
     m_footer->showForecast(record.forecast);
     alignControls();
     m_footer->showLink(record.linkText, record.linkAddress);
-    m_readingStatus.recordArrived(hint);
+    // From the whole texts: a label may show its text shortened.
+    const std::chrono::minutes interval = measurementInterval(m_updates->stationParameters(), record.linkAddress);
+    m_readingStatus.recordArrived({record.station, record.readingText(), record.windWords(), platform::nowText(),
+                                   record.measuredAt(), 2 * interval});
 
     m_reception->makeReady();
     m_updates->recordArrived();
@@ -432,7 +433,7 @@ void MainWindow::onRecordReceived()
     m_readings->showUpdateProblem(QString());
     m_topPanel->setUpdateEnabled(true);
     showReadingState();
-    notify(m_silence.recordArrived(platform::clockMs()));
+    notify(m_silence.recordArrived(platform::clockMs(), record.weatherLines()));
     m_history->keep(*text, m_updates->periodSeconds());
 }
 
@@ -483,9 +484,11 @@ void MainWindow::showReadingState()
 {
     const std::optional<qint64> age =
         m_lastRecordAtMs ? std::optional<qint64>(platform::clockMs() - *m_lastRecordAtMs) : std::nullopt;
-    const bool stale = m_readingStatus.isStale(age, m_updates->periodSeconds());
-    m_tray->showState(m_readingStatus.toolTip(age, stale), stale);
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool stale = m_readingStatus.isStale(age, m_updates->periodSeconds(), now);
+    m_tray->showState(m_readingStatus.toolTip(age, stale, now), stale);
     m_readings->showStale(stale);
+    m_readings->showReadingDetails(m_readingStatus.readingLines(now));
 }
 
 // The forecast page is drawn for the chosen station: shown, it follows a new

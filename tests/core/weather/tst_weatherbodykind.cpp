@@ -154,12 +154,12 @@ void tst_WeatherBodyKind::convertsToRecord_data()
         << "Letiště Praha|210|6||polojasno|-2||" + kNoaa + "|2024-01-15T12:30:00+00:00|||240";
     QTest::newRow("forecast") << file("forecast/vsetin.json") << QByteArray("Vsetín") << QByteArray() << kReadAt
                               << "Vsetín|203|3||oblačno|-3||" + kForecastSource
-            + "|Zítra bude zataženo se slabým sněžením, ráno kolem -3 °C, odpoledne kolem "
+            + "|Zítra bude zataženo se slabým sněžením, ráno kolem −3 °C, odpoledne kolem "
               "2 °C, mírný vítr od severozápadu.|https://open-meteo.com/|2024-01-15T12:15:00+00:00|8|slabé sněžení|247";
     QTest::newRow("forecast with nulls") << file("forecast/nulls.json") << QByteArray("Praha") << QByteArray()
                                          << kReadAt
                                          << "Praha||0|||||" + kForecastSource
-            + "|Zítra ráno kolem -4 °C.|https://open-meteo.com/|2024-01-15T12:15:00+00:00";
+            + "|Zítra ráno kolem −4 °C.|https://open-meteo.com/|2024-01-15T12:15:00+00:00";
     QTest::newRow("ten-minute values") << file("national/10m-0-20000-0-11406-20240115.json") << QByteArray()
                                        << QByteArray() << kReadAt
                                        << "0-20000-0-11406|183|3|||-3||" + kNationalSource

@@ -111,7 +111,7 @@ void tst_WeatherRecordBuilder::fillsEveryField()
 
     QCOMPARE(QString::fromStdString(core::weather::buildRecord(read, kAttribution, "")),
              "Cheb|203|3||oblačno|-3||Zdroj: ČHMÚ, CC BY 4.0, upraveno|Zítra bude zataženo se slabým sněžením, ráno "
-             "kolem -3 °C, odpoledne kolem 2 °C, mírný vítr od severozápadu.|https://opendata.chmi.cz/"
+             "kolem −3 °C, odpoledne kolem 2 °C, mírný vítr od severozápadu.|https://opendata.chmi.cz/"
              "|2026-12-18T04:30:00+00:00|9|slabé sněžení|247");
 }
 

@@ -217,7 +217,7 @@ void tst_WeatherShortForms::forecastByTheHour_data()
     QTest::newRow("the shipped template with the hours added")
         << ""
         << "https://api.open-meteo.com/v1/forecast?latitude=49.3387&longitude=17.9962"
-           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,cloud_cover,weather_code"
+           "&current=temperature_2m,wind_speed_10m,wind_direction_10m,wind_gusts_10m,cloud_cover,weather_code"
            "&daily=weather_code,temperature_2m_max,temperature_2m_min,wind_speed_10m_max,"
            "wind_direction_10m_dominant&wind_speed_unit=ms&timezone=Europe%2FPrague&forecast_days=4&hourly="
             + members + "&timeformat=unixtime";

@@ -65,7 +65,7 @@ void tst_WeatherWording::tomorrowSentence_data()
 
     QTest::newRow("everything")
         << "skoro jasno" << std::optional<int>(-1) << std::optional<int>(5) << std::optional<int>(3)
-        << "Zítra bude skoro jasno, ráno kolem -1 °C, odpoledne kolem 5 °C, slabý vítr od západu.";
+        << "Zítra bude skoro jasno, ráno kolem −1 °C, odpoledne kolem 5 °C, slabý vítr od západu.";
     QTest::newRow("still air") << "mlhavo" << std::optional<int>(0) << std::optional<int>(2) << std::optional<int>(0)
                                << "Zítra bude mlhavo, ráno kolem 0 °C, odpoledne kolem 2 °C, bezvětří.";
     QTest::newRow("no sky") << "" << std::optional<int>(4) << std::optional<int>(11) << std::optional<int>()
@@ -73,7 +73,7 @@ void tst_WeatherWording::tomorrowSentence_data()
     QTest::newRow("only the sky") << "zataženo s deštěm" << std::optional<int>() << std::optional<int>()
                                   << std::optional<int>() << "Zítra bude zataženo s deštěm.";
     QTest::newRow("only the afternoon") << "" << std::optional<int>() << std::optional<int>(-3) << std::optional<int>()
-                                        << "Zítra odpoledne kolem -3 °C.";
+                                        << "Zítra odpoledne kolem −3 °C.";
     QTest::newRow("nothing known") << "" << std::optional<int>() << std::optional<int>() << std::optional<int>() << "";
 }
 

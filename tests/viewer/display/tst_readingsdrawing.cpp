@@ -80,6 +80,7 @@ class tst_ReadingsDrawing : public QObject
 private slots:
     void init();
     void cleanup();
+    void nothingIsDrawnBeforeTheFirstRecord();
     void textsLieOverThePie_data();
     void textsLieOverThePie();
     void drawingsKeepTheSchemesContrast();
@@ -109,10 +110,21 @@ void tst_ReadingsDrawing::cleanup()
     QFile::remove(platform::settingsFilePath());
 }
 
+// Before the first record there is no wind to draw, and no age to count.
+void tst_ReadingsDrawing::nothingIsDrawnBeforeTheFirstRecord()
+{
+    QVERIFY(!control<QWidget>(m_panel, "windPie")->isVisible());
+    QCOMPARE(control<QLabel>(m_panel, "ageCaption")->text(), QStringLiteral("Zatím žádné měření"));
+    QCOMPARE(control<QLabel>(m_panel, "ageLabel")->text(), QString());
+    deliver(QStringLiteral("Kopec|135|7||Oblačno|-5"));
+    QVERIFY(control<QWidget>(m_panel, "windPie")->isVisible());
+    QCOMPARE(control<QLabel>(m_panel, "ageCaption")->text(), QStringLiteral("Aktualizováno před"));
+    QCOMPARE(control<QLabel>(m_panel, "ageLabel")->text(), QStringLiteral("0"));
+}
+
 void tst_ReadingsDrawing::textsLieOverThePie_data()
 {
     QTest::addColumn<QString>("record");
-    QTest::newRow("before the first record: three quarters") << QString();
     QTest::newRow("wind from the north-west, under the wind's text") << QStringLiteral("Kopec|135|7||Oblačno|-5");
     QTest::newRow("wind from the south, under the cloudiness and age")
         << QStringLiteral("Kopec|250|7||polojasno|12");

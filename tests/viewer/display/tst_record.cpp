@@ -12,6 +12,7 @@
 #include "tests/support/WidgetTestMain.h"
 
 #include <QAccessible>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -51,6 +52,9 @@ private slots:
     void forecastClickShowsTheForecastPage();
     void longCloudinessIsShortenedReadably_data();
     void longCloudinessIsShortenedReadably();
+    void measuredRecordReadsAsPeopleReadIt();
+    void readingMeasuredLongAgoIsStale_data();
+    void readingMeasuredLongAgoIsStale();
 
 private:
     void deliver(const QString &record) { control<QLineEdit>(m_window, "recordEdit")->setText(record); }
@@ -58,6 +62,19 @@ private:
 
     MainWindow *m_window = nullptr;
 };
+
+namespace {
+
+// A METAR's record as the downloader makes it, measured so many minutes ago.
+QString airportRecord(int measuredMinutesAgo)
+{
+    const QString measured =
+        QDateTime::currentDateTimeUtc().addSecs(-60 * measuredMinutesAgo).toString(Qt::ISODate).replace(u'Z', QStringLiteral("+00:00"));
+    return QStringLiteral("Letiště|200|7||zataženo|-1||Zdroj: NOAA National Weather Service||https://www.weather.gov/|")
+        + measured + QStringLiteral("|14|slabé sněžení|250");
+}
+
+} // namespace
 
 // One window for all cases, as in a long run: each case brings its own record.
 void tst_Record::initTestCase()
@@ -92,11 +109,14 @@ void tst_Record::tenFieldRecordUpdatesEveryDisplay()
     QVERIFY(!control<platform::StatusBar>(m_window, "statusBar")->panelText(1).isEmpty());
     QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
 
+    // The tray reads as people read the weather: the temperature first, the
+    // wind from where it blows (an angle of 270 is a wind from the south).
     const QStringList hint = control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip().split(u'\n');
-    QCOMPARE(hint.size(), 3);
+    QCOMPARE(hint.size(), 4);
     QCOMPARE(hint[0], QStringLiteral("Ovzdušák Kopec u Brna"));
-    QCOMPARE(hint[1], QStringLiteral("oblačno, vítr 270° (3m/s)"));
-    QCOMPARE(hint[2], control<platform::StatusBar>(m_window, "statusBar")->panelText(1));
+    QCOMPARE(hint[1], QStringLiteral("−3 °C, oblačno"));
+    QCOMPARE(hint[2], QStringLiteral("vítr od jihu, 180°, 3 m/s"));
+    QCOMPARE(hint[3], control<platform::StatusBar>(m_window, "statusBar")->panelText(1));
 
     QTest::mouseClick(control<platform::StatusBar>(m_window, "statusBar"), Qt::LeftButton, {}, QPoint(300, 5));
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/kopec"))});
@@ -132,6 +152,50 @@ void tst_Record::lineEndEndsTheRecord()
 
 // What a screen reader finds: the status bar's texts, and the pictures
 // described by the readings they show.
+// Gusts, what the sky does and when it was measured reach every display;
+// the tooltips read the wind from where it blows.
+void tst_Record::measuredRecordReadsAsPeopleReadIt()
+{
+    deliver(airportRecord(55));
+    const QString measuredAt =
+        QLocale().toString(QDateTime::currentDateTime().addSecs(-55 * 60).time(), QLocale::ShortFormat);
+    const QStringList hint = control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip().split(u'\n');
+    QCOMPARE(hint, QStringList({QStringLiteral("Ovzdušák Letiště"), QStringLiteral("−1 °C, zataženo, slabé sněžení"),
+                                QStringLiteral("vítr od západojihozápadu, 250°, 7 m/s, nárazy 14 m/s"),
+                                QStringLiteral("Měřeno %1 (před 55 min)").arg(measuredAt)}));
+    QCOMPARE(control<QWidget>(m_window, "hoverArea")->toolTip(), hint.join(u'\n'));
+    // The record's angle stays the label's; the gusts join it.
+    QCOMPARE(wholeText(control<QLabel>(m_window, "windLabel")), QStringLiteral("200° (7m/s, nárazy 14 m/s)"));
+    // Where both do not fit, what the sky does wins the room.
+    auto *sky = control<QLabel>(m_window, "cloudinessLabel");
+    if (sky->text() != QStringLiteral("zataženo, slabé sněžení")) {
+        QCOMPARE(sky->text(), QStringLiteral("slabé sněžení"));
+        QCOMPARE(sky->toolTip(), QStringLiteral("zataženo, slabé sněžení"));
+    }
+    QCOMPARE(control<QLabel>(m_window, "ageLabel")->text(), QStringLiteral("0"));
+}
+
+void tst_Record::readingMeasuredLongAgoIsStale_data()
+{
+    QTest::addColumn<int>("measuredMinutesAgo");
+    QTest::addColumn<bool>("stale");
+    // A METAR comes every hour: two hours old is still its latest.
+    QTest::newRow("within twice its source's interval") << 119 << false;
+    QTest::newRow("longer ago") << 130 << true;
+}
+
+// A reading that has just come, from the downloader's cache or a station that
+// stopped measuring, is as old as its measurement.
+void tst_Record::readingMeasuredLongAgoIsStale()
+{
+    QFETCH(int, measuredMinutesAgo);
+    QFETCH(bool, stale);
+    deliver(airportRecord(measuredMinutesAgo));
+    QCOMPARE(pixelsOf(control<QSystemTrayIcon>(m_window, "trayIcon")->icon()),
+             pixelsOf(makeFrostTrayPictures(stale ? Freshness::Stale : Freshness::Current).icon(1)));
+    QCOMPARE(control<QSystemTrayIcon>(m_window, "trayIcon")->toolTip().contains(QStringLiteral("Zastaralý údaj")), stale);
+}
+
 void tst_Record::readingsReachScreenReaders()
 {
     m_window->onUpdateTick();
@@ -257,7 +321,8 @@ void tst_Record::windDirection_data()
     QTest::newRow("number") << "90" << true << 82 << 98 << "90° (2m/s)";
     QTest::newRow("not normalised") << "355" << true << 347 << 363 << "355° (2m/s)";
     QTest::newRow("letters keep the old angles") << "SZ" << false << 172 << 188 << "SZ° (2m/s)";
-    QTest::newRow("empty keeps the old angles") << "" << false << 172 << 188 << "° (2m/s)";
+    QTest::newRow("empty: a variable wind, the old angles kept") << "" << false << 172 << 188
+                                                                << "proměnlivý vítr, 2 m/s";
     QTest::newRow("sector beyond the integer range") << "2147483647" << false << 172 << 188 << "2147483647° (2m/s)";
     QTest::newRow("largest drawable") << "2147483639" << true << 2147483631 << 2147483647 << "2147483639° (2m/s)";
 }
@@ -286,7 +351,7 @@ void tst_Record::textWithoutSeparators()
     deliver(QStringLiteral("<html>Chyba 500</html>"));
     QCOMPARE(wholeText(control<QToolButton>(m_window, "updateButton")), QStringLiteral("<html>Chyba 500</html>"));
     QVERIFY(!control<platform::Pie>(m_window, "windPie")->isVisible());
-    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), QStringLiteral("° (m/s)"));
+    QCOMPARE(control<QLabel>(m_window, "windLabel")->text(), QStringLiteral("–"));
     QCOMPARE(control<QLabel>(m_window, "temperatureLabel")->text(), QStringLiteral("-8°C"));
     QCOMPARE(control<QLineEdit>(m_window, "recordEdit")->text(), QStringLiteral("Pocasi"));
 }

@@ -134,9 +134,9 @@ void tst_ForecastPage::showsThreeDaysInTheRecordsWords_data()
     // without values shows its date alone.
     QTest::newRow("winter days in km/h, one without values")
         << fixture(QStringLiteral("winter-kmh.json"))
-        << QStringList{"po 13. 1.\n\nzataženo se sněžením\n\nnejvyšší 0 °C, nejnižší -3 °C\n\n"
+        << QStringList{"po 13. 1.\n\nzataženo se sněžením\n\nnejvyšší 0 °C, nejnižší −3 °C\n\n"
                        "čerstvý vítr od západu (až 10 m/s)\n\nút 14. 1.\nst 15. 1.\n\nmlhavo\n\n"
-                       "nejvyšší 1 °C, nejnižší -6 °C\n\nbezvětří"};
+                       "nejvyšší 1 °C, nejnižší −6 °C\n\nbezvětří"};
 }
 
 void tst_ForecastPage::showsThreeDaysInTheRecordsWords()

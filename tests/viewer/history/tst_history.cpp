@@ -123,12 +123,12 @@ void tst_History::exportWritesTheStationsHistory_data()
     QTest::addColumn<QStringList>("rows");
     // The dialog's first filter is the one chosen unless the user picks another.
     QTest::newRow("as offered: for a Czech spreadsheet")
-        << QString() << QStringList{QStringLiteral("\uFEFFčas;stanice;teplota (°C);směr větru (°);rychlost větru (m/s);oblačnost"),
-                                    QStringLiteral(";Kopec;-2;270;3;oblačno"), QStringLiteral(";Kopec;4,5;250;5,5;jasno")};
+        << QString() << QStringList{QStringLiteral("\uFEFFčas;stanice;teplota (°C);směr větru odkud (° od severu);rychlost větru (m/s);oblačnost"),
+                                    QStringLiteral(";Kopec;-2;180;3;oblačno"), QStringLiteral(";Kopec;4,5;200;5,5;jasno")};
     QTest::newRow("commas chosen")
         << QStringLiteral("CSV s čárkami a desetinnou tečkou (*.csv)")
-        << QStringList{QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost"),
-                       QStringLiteral(",Kopec,-2,270,3,oblačno"), QStringLiteral(",Kopec,4.5,250,5.5,jasno")};
+        << QStringList{QStringLiteral("čas,stanice,teplota (°C),směr větru odkud (° od severu),rychlost větru (m/s),oblačnost"),
+                       QStringLiteral(",Kopec,-2,180,3,oblačno"), QStringLiteral(",Kopec,4.5,200,5.5,jasno")};
 }
 
 void tst_History::exportWritesTheStationsHistory()

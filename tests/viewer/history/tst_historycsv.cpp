@@ -32,27 +32,29 @@ void tst_HistoryCsv::rows_data()
     QTest::addColumn<QString>("row");
     const CsvForm czech = CsvForm::CzechSpreadsheet;
     const CsvForm comma = CsvForm::Comma;
+    // The history keeps the record's angle (counter-clockwise from east); the
+    // file has where the wind comes from, clockwise from north: 270 is a south wind.
     QTest::newRow("every value, local winter time")
         << comma << Reading{winter, QStringLiteral("Kopec"), -3.5, 270, 4.2, QStringLiteral("polojasno")}
-        << "2026-12-16T06:00:00+01:00,Kopec,-3.5,270,4.2,polojasno";
+        << "2026-12-16T06:00:00+01:00,Kopec,-3.5,180,4.2,polojasno";
     QTest::newRow("summer time") << comma
                                  << Reading{summer, QStringLiteral("Údolí"), 21, 90, 0, QStringLiteral("jasno")}
-                                 << "2026-07-01T07:00:00+02:00,Údolí,21,90,0,jasno";
+                                 << "2026-07-01T07:00:00+02:00,Údolí,21,0,0,jasno";
     QTest::newRow("values the record did not give")
         << comma << Reading{winter, QStringLiteral("Kopec"), std::nullopt, std::nullopt, std::nullopt, {}}
         << "2026-12-16T06:00:00+01:00,Kopec,,,,";
     QTest::newRow("commas and quotes are quoted")
         << comma << Reading{winter, QStringLiteral("Brno, \"Kraví hora\""), 1, 0, 1, QStringLiteral("déšť\nsníh")}
-        << "2026-12-16T06:00:00+01:00,\"Brno, \"\"Kraví hora\"\"\",1,0,1,\"déšť\nsníh\"";
+        << "2026-12-16T06:00:00+01:00,\"Brno, \"\"Kraví hora\"\"\",1,90,1,\"déšť\nsníh\"";
     QTest::newRow("a text a spreadsheet would run")
         << comma << Reading{winter, QStringLiteral("=HYPERLINK(\"x\")"), 1, 0, 1, QStringLiteral("@jasno")}
-        << "2026-12-16T06:00:00+01:00,\"'=HYPERLINK(\"\"x\"\")\",1,0,1,'@jasno";
+        << "2026-12-16T06:00:00+01:00,\"'=HYPERLINK(\"\"x\"\")\",1,90,1,'@jasno";
     QTest::newRow("Czech: semicolons and decimal commas")
         << czech << Reading{winter, QStringLiteral("Kopec"), -3.5, 270, 4.2, QStringLiteral("polojasno")}
-        << "2026-12-16T06:00:00+01:00;Kopec;-3,5;270;4,2;polojasno";
+        << "2026-12-16T06:00:00+01:00;Kopec;-3,5;180;4,2;polojasno";
     QTest::newRow("Czech: a comma in a text needs no quotes, a semicolon does")
         << czech << Reading{summer, QStringLiteral("Brno, Kraví hora"), 21, 90, 0, QStringLiteral("jasno; větrno")}
-        << "2026-07-01T07:00:00+02:00;Brno, Kraví hora;21;90;0;\"jasno; větrno\"";
+        << "2026-07-01T07:00:00+02:00;Brno, Kraví hora;21;0;0;\"jasno; větrno\"";
     QTest::newRow("Czech: values the record did not give")
         << czech << Reading{winter, QStringLiteral("Kopec"), std::nullopt, std::nullopt, std::nullopt, {}}
         << "2026-12-16T06:00:00+01:00;Kopec;;;;";
@@ -63,7 +65,7 @@ void tst_HistoryCsv::rows()
     QFETCH(CsvForm, form);
     QFETCH(Reading, reading);
     QFETCH(QString, row);
-    QString header = QStringLiteral("čas,stanice,teplota (°C),směr větru (°),rychlost větru (m/s),oblačnost\r\n");
+    QString header = QStringLiteral("čas,stanice,teplota (°C),směr větru odkud (° od severu),rychlost větru (m/s),oblačnost\r\n");
     // A spreadsheet knows UTF-8 by its byte order mark.
     if (form == CsvForm::CzechSpreadsheet)
         header = QChar(0xFEFF) + header.replace(u',', u';');

@@ -12,7 +12,12 @@ class tst_WeatherRecord : public QObject
 private slots:
     void fields_data();
     void fields();
-    void trayHint();
+    void wind_data();
+    void wind();
+    void sky_data();
+    void sky();
+    void measuredAt_data();
+    void measuredAt();
     void temperature_data();
     void temperature();
     void windSector_data();
@@ -36,10 +41,10 @@ void tst_WeatherRecord::fields_data()
     QTest::newRow("short record: the missing fields are empty")
         << "Krátký|45|4||mlha" << QStringList{"Krátký", "45", "4", "mlha", "", "", "", ""} << "45° (4m/s)";
     QTest::newRow("empty fields between separators")
-        << "||||||||" << QStringList{"", "", "", "", "", "", "", ""} << "° (m/s)";
+        << "||||||||" << QStringList{"", "", "", "", "", "", "", ""} << "–";
     QTest::newRow("no separators: all station name")
         << "<html>Chyba 500</html>" << QStringList{"<html>Chyba 500</html>", "", "", "", "", "", "", ""}
-        << "° (m/s)";
+        << "–";
     QTest::newRow("texts as received, odd ones too")
         << " Brno |SZ| 2,5 ||  |+5" << QStringList{" Brno ", "SZ", " 2,5 ", "  ", "+5", "", "", ""} << "SZ° ( 2,5 m/s)";
 }
@@ -56,12 +61,86 @@ void tst_WeatherRecord::fields()
     QCOMPARE(parsed.windText(), wind);
 }
 
-void tst_WeatherRecord::trayHint()
+void tst_WeatherRecord::wind_data()
 {
-    const WeatherRecord record(QStringLiteral("Kopec|270|3||oblačno|-3"));
-    QCOMPARE(record.trayHint(QStringLiteral("16.12.2026 10:00:00")),
-             QStringLiteral("Ovzdušák Kopec\noblačno, vítr 270° (3m/s)\n16.12.2026 10:00:00"));
-    QCOMPARE(WeatherRecord(QString()).trayHint(QStringLiteral("teď")), QStringLiteral("Ovzdušák \n, vítr ° (m/s)\nteď"));
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<std::optional<int>>("bearing");
+    using Bearing = std::optional<int>;
+    // The label keeps the record's angle; people read where the wind comes from.
+    QTest::newRow("classic record: the bearing from the angle")
+        << "S|180|7||jasno|5" << "180° (7m/s)" << "vítr od západu, 270°, 7 m/s" << Bearing(270);
+    QTest::newRow("the source's bearing wins")
+        << "S|200|7||jasno|5||||||14||250" << "200° (7m/s, nárazy 14 m/s)"
+        << "vítr od západojihozápadu, 250°, 7 m/s, nárazy 14 m/s" << Bearing(250);
+    QTest::newRow("gusts no stronger than the wind are not told")
+        << "S|90|7||jasno|5||||||7||0" << "90° (7m/s)" << "vítr od severu, 0°, 7 m/s" << Bearing(0);
+    QTest::newRow("calm") << "S||0||jasno|5" << "bezvětří" << "bezvětří" << Bearing();
+    QTest::newRow("variable") << "S||1||jasno|5||||||4" << "proměnlivý vítr, 1 m/s, nárazy 4 m/s"
+                              << "proměnlivý vítr, 1 m/s, nárazy 4 m/s" << Bearing();
+    QTest::newRow("no wind at all") << "S||||jasno|5" << "–" << "" << Bearing();
+    QTest::newRow("a bearing outside the compass is the angle's")
+        << "S|0|3||jasno|5||||||||400" << "0° (3m/s)" << "vítr od východu, 90°, 3 m/s" << Bearing(90);
+}
+
+void tst_WeatherRecord::wind()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, label);
+    QFETCH(QString, words);
+    QFETCH(std::optional<int>, bearing);
+    const WeatherRecord parsed(record);
+    QCOMPARE(parsed.windText(), label);
+    QCOMPARE(parsed.windWords(), words);
+    QCOMPARE(parsed.windBearing(), bearing);
+}
+
+void tst_WeatherRecord::sky_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("sky");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("weather without clouds, minus sign")
+        << "S|||||-1|||||||slabé sněžení" << "slabé sněžení" << "−1 °C, slabé sněžení";
+    QTest::newRow("both") << "S||||oblačno|-1|||||||slabé sněžení" << "oblačno, slabé sněžení"
+                          << "−1 °C, oblačno, slabé sněžení";
+    QTest::newRow("blank clouds") << "S||||  |3|||||||mlha" << "mlha" << "3 °C, mlha";
+    QTest::newRow("neither") << "S||||||" << "–" << "";
+    QTest::newRow("a temperature that is no number is left out") << "S||||jasno|teplo" << "jasno" << "jasno";
+}
+
+void tst_WeatherRecord::sky()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, sky);
+    QFETCH(QString, reading);
+    const WeatherRecord parsed(record);
+    QCOMPARE(parsed.skyText(), sky);
+    QCOMPARE(parsed.readingText(), reading);
+}
+
+void tst_WeatherRecord::measuredAt_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QDateTime>("moment");
+    const QDateTime utc(QDate(2026, 12, 18), QTime(4, 30), Qt::UTC);
+    QTest::newRow("with an offset") << "2026-12-18T04:30:00+00:00" << utc;
+    QTest::newRow("another offset, same moment") << "2026-12-18T05:30:00+01:00" << utc;
+    QTest::newRow("UTC as Z") << "2026-12-18T04:30:00Z" << utc;
+    QTest::newRow("without an offset: not told") << "2026-12-18T04:30:00" << QDateTime();
+    QTest::newRow("not a time") << "včera" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void tst_WeatherRecord::measuredAt()
+{
+    QFETCH(QString, field);
+    QFETCH(QDateTime, moment);
+    const std::optional<QDateTime> read = WeatherRecord(QStringLiteral("S|||||1|||||") + field).measuredAt();
+    QCOMPARE(read.has_value(), moment.isValid());
+    if (read)
+        QCOMPARE(read->toUTC(), moment);
 }
 
 void tst_WeatherRecord::temperature_data()

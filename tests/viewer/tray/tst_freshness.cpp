@@ -101,7 +101,7 @@ void tst_Freshness::readingGoesStaleWithAge()
     deliver(QStringLiteral("Kopec|270|3||oblačno|5"));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
     const QString hint = toolTip();
-    QCOMPARE(hint.count(u'\n'), 2);
+    QCOMPARE(hint.count(u'\n'), 3);
     const QColor normal = control<QLabel>(m_window, "ageLabel")->palette().color(QPalette::Text);
     QVERIFY2(coloursNear(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 
@@ -116,7 +116,7 @@ void tst_Freshness::readingGoesStaleWithAge()
     // A fresh record brings all of it back.
     deliver(QStringLiteral("Kopec|270|3||oblačno|5"));
     QCOMPARE(trayPicture(), pixelsOf(makeWarmTrayPictures().icon(5)));
-    QCOMPARE(toolTip().count(u'\n'), 2);
+    QCOMPARE(toolTip().count(u'\n'), 3);
     QVERIFY2(coloursNear(ageColour(), normal, kInkTolerance), qPrintable(ageColour().name()));
 }
 

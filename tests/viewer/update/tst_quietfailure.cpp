@@ -103,14 +103,15 @@ void tst_QuietFailure::failureSaysWhy()
     QFETCH(QString, reason);
     start(m_folder->writeFailingDownloader(QStringLiteral("zdk"), message, status));
     QTRY_VERIFY(toolTip().endsWith(u'\n' + reason));
-    QVERIFY2(toolTip().startsWith(QStringLiteral("Ovzdušák2\nAktualizace se nezdařila (")), qPrintable(toolTip()));
+    QVERIFY2(toolTip().startsWith(QStringLiteral("Ovzdušák2\nZatím žádné měření\nAktualizace se nezdařila (")),
+             qPrintable(toolTip()));
     const QString detail = QString::fromUtf8(message).mid(5);
     QCOMPARE(part<ReadingsPanel>(m_window)->updateProblem(),
              QStringLiteral("Aktualizace se nezdařila: ") + reason + u'\n' + detail);
     // A record clears it.
     control<QLineEdit>(m_window, "recordEdit")->setText(QStringLiteral("Sněžka|270|3||oblačno|5"));
     QCOMPARE(part<ReadingsPanel>(m_window)->updateProblem(), QString());
-    QCOMPARE(toolTip().count(u'\n'), 2);
+    QCOMPARE(toolTip().count(u'\n'), 3);
 }
 
 // Its record goes to this program alone, for the station it knows by its list name.
@@ -161,7 +162,8 @@ void tst_QuietFailure::silenceIsToldOnceAndTheReturnOnce()
              QStringList({QStringLiteral("Stanice Sněžka neodpovídá|Stanice neodpovídá\n")
                               + QString::fromUtf8(kNoAnswer).mid(5)
                               + QStringLiteral("\nBez nového záznamu už 31 min."),
-                          QStringLiteral("Stanice Sněžka opět odpovídá|Údaje se znovu aktualizují.")}));
+                          QStringLiteral("Stanice Sněžka opět odpovídá|5 °C, oblačno\nvítr od jihu, 180°, 3 m/s\n"
+                                         "Údaje se znovu aktualizují.")}));
     for (const NotificationServer::Notification &notification : m_notifications.notifications()) {
         QCOMPARE(notification.appName, QStringLiteral("Ovzdušák2"));
         QCOMPARE(notification.iconName, QStringLiteral("ovzdusak2"));

@@ -105,7 +105,7 @@ void tst_Recovery::retriesUntilTheStationIsBack()
 
     // The station refuses: the downloader ends with a failure, the cycle goes
     // on, and a retry comes after a minute, then after two.
-    QTRY_VERIFY_WITH_TIMEOUT(toolTip().startsWith(QStringLiteral("Ovzdušák2\nAktualizace se nezdařila (")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolTip().startsWith(QStringLiteral("Ovzdušák2\nZatím žádné měření\nAktualizace se nezdařila (")), 20000);
     QVERIFY(!part<UpdateCycle>(window)->isWaitingForRecord());
     QVERIFY(retryTimer()->isActive());
     QCOMPARE(retryTimer()->interval(), 60000);
@@ -119,8 +119,8 @@ void tst_Recovery::retriesUntilTheStationIsBack()
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(window, "temperatureLabel")->text(), QStringLiteral("-3°C"), 20000);
     QCOMPARE(fetches(), 3);
     QVERIFY(!retryTimer()->isActive());
-    QVERIFY(toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\noblačno, vítr 270° (3m/s)\n")));
-    QCOMPARE(toolTip().count(u'\n'), 2);
+    QVERIFY(toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\n−3 °C, oblačno\nvítr od jihu, 180°, 3 m/s\n")));
+    QCOMPARE(toolTip().count(u'\n'), 3);
     QCOMPARE(pixelsOf(control<QSystemTrayIcon>(window, "trayIcon")->icon()), pixelsOf(makeFrostTrayPictures().icon(3)));
     QCOMPARE(answerer.boxes().size(), 0);
 }

@@ -301,17 +301,15 @@ void tst_UpdateCycle::waitingGivesUpAfterATime()
     QVERIFY(wait);
     QCOMPARE(wait->interval(), UpdateCycle::kRecordWaitMs);
     QCOMPARE(UpdateCycle::kRecordWaitMs, 90000);
-    control<QLabel>(window, "ageLabel")->setText(QStringLiteral("12"));
-
     wait->start(1);
-    QTRY_VERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák2\nAktualizace se nezdařila (")));
+    QTRY_VERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák2\nZatím žádné měření\nAktualizace se nezdařila (")));
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
     QVERIFY(control<QToolButton>(window, "updateButton")->isEnabled());
-    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("12"));
     QCOMPARE(control<QToolButton>(window, "updateButton")->text(), QStringLiteral("Ovzdušák2"));
-    // Before the first record the label counts the ticks.
+    // Before the first record there is no age to count.
     window->onUpdateTick();
-    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QStringLiteral("13"));
+    QCOMPARE(control<QLabel>(window, "ageLabel")->text(), QString());
+    QCOMPARE(control<QLabel>(window, "ageCaption")->text(), QStringLiteral("Zatím žádné měření"));
 }
 
 void tst_UpdateCycle::arrowKeysInTheStationListSelect()

@@ -126,7 +126,7 @@ void tst_EndToEnd::startUpFetchesAndShows()
     QCOMPARE(control<QLabel>(window, "windLabel")->text(), QStringLiteral("270° (3m/s)"));
     QCOMPARE(control<QLineEdit>(window, "recordEdit")->text(), QStringLiteral("Pocasi"));
     QVERIFY(control<platform::Timer>(window, "updateTimer")->enabled());
-    QVERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\noblačno, vítr 270° (3m/s)\n")));
+    QVERIFY(control<QSystemTrayIcon>(window, "trayIcon")->toolTip().startsWith(QStringLiteral("Ovzdušák Kopec\n−3 °C, oblačno\nvítr od jihu, 180°, 3 m/s\n")));
 }
 
 void tst_EndToEnd::periodicUpdateBringsTheNextRecord()

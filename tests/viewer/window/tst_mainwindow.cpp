@@ -202,7 +202,7 @@ void tst_MainWindow::initialDisplays()
         {"temperatureCaption", QStringLiteral("Aktuální teplota")}, {"temperatureLabel", QStringLiteral("Neznámá")},
         {"windCaption", QStringLiteral("Vítr fouká v úhlu")}, {"windLabel", QStringLiteral("neznámém")},
         {"cloudinessCaption", QStringLiteral("Oblačnost:")}, {"cloudinessLabel", QStringLiteral("Neznámá")},
-        {"ageCaption", QStringLiteral("Aktualizováno před")}, {"ageLabel", QStringLiteral("0")},
+        {"ageCaption", QStringLiteral("Zatím žádné měření")}, {"ageLabel", QString()},
         {"startedCaption", QStringLiteral("Spuštěno")},  {"downloaderLabel", QStringLiteral("ZDK")},
         {"opacityLabel", QStringLiteral("Průhlednost")},
     };
