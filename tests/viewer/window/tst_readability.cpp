@@ -24,12 +24,14 @@ namespace {
 
 const char *const kWalkVariable = "OVZ_READABILITY_WALK";
 
-// A record as long as real stations send them.
+// A record as long as real stations send them, with every field the
+// downloader writes.
 const QString kLongRecord = QStringLiteral(
     "Ostrava-Poruba, Hlavní třída 17. listopadu|225|12.5||oblačno až zataženo, místy přeháňky|-12.5||"
     "Podrobnosti o stanici Ostrava-Poruba a její historie měření|"
     "Zítra bude převážně oblačno až zataženo, na horách místy sněžení, nejvyšší denní teploty -2 až 2 °C, "
-    "v polohách nad 1000 m kolem -6 °C, mírný jihozápadní vítr 2 až 6 m/s.|http://example.org/stanice");
+    "v polohách nad 1000 m kolem -6 °C, mírný jihozápadní vítr 2 až 6 m/s.|http://example.org/stanice|"
+    "2026-12-18T04:30:00+00:00|27|silná bouřka s deštěm a kroupami, mrznoucí mlha|230");
 
 using Walk = readability::ReadabilityWalk;
 
