@@ -170,16 +170,26 @@ void ReadingsPanel::showStale(bool stale)
     m_ageLabel->setAccessibleDescription(stale ? QStringLiteral("Zastaralý údaj") : QString());
 }
 
-// The hover area lies over the labels: the tooltip is its own.
 void ReadingsPanel::showUpdateProblem(const QString &text)
 {
-    m_hoverArea->setToolTip(text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text);
+    m_updateProblem = text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text;
     m_ageCaption->setAccessibleDescription(text);
+    showHoverToolTip();
 }
 
-QString ReadingsPanel::updateProblem() const
+void ReadingsPanel::showWarningLines(const QStringList &lines)
 {
-    return m_hoverArea->toolTip();
+    m_warningLines = lines;
+    showHoverToolTip();
+}
+
+// The hover area lies over the labels: the tooltip is its own.
+void ReadingsPanel::showHoverToolTip()
+{
+    QStringList lines = m_warningLines;
+    if (!m_updateProblem.isEmpty())
+        lines.prepend(m_updateProblem);
+    m_hoverArea->setToolTip(lines.join(u'\n'));
 }
 
 void ReadingsPanel::showStartedAt(const QString &moment)

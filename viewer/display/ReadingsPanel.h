@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -42,7 +43,9 @@ public:
     void showStartedAt(const QString &moment);
     // Why the last update failed, in the age's tooltip; empty once a record came.
     void showUpdateProblem(const QString &text);
-    QString updateProblem() const;
+    QString updateProblem() const { return m_updateProblem; }
+    // The warnings for the station's place, in the same tooltip below it.
+    void showWarningLines(const QStringList &lines);
 
     // Compact mode: at the left edge, reaching to the client area's right
     // and bottom; then back at its own place and size.
@@ -59,6 +62,7 @@ protected:
 
 private:
     void showReading(QLabel *value, const QString &text);
+    void showHoverToolTip();
     void showThermometer();
     bool showShortenedReading(const QHelpEvent *event);
 
@@ -83,6 +87,8 @@ private:
     QWidget *m_hoverArea;
     QList<ReadingRow> m_readingRows;
     bool m_shownStale = false;
+    QString m_updateProblem;
+    QStringList m_warningLines;
     // Its own sizes, from before compact mode stretched it.
     QSize m_designedSize, m_hoverSize;
 };
