@@ -20,8 +20,8 @@ cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/z
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"
 # The shipped lists start with real sources; the demo shows the demo
-# station (the list's 19th entry) and its forecast page (the second).
-[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=18\nPocWebCam=1\n' >"$folder/ovzdusak2.ini"
+# station (the list's 19th entry) and its forecast page (the third).
+[ -f "$folder/ovzdusak2.ini" ] || printf '[Main]\nOnLineOvz=18\nPocWebCam=2\n' >"$folder/ovzdusak2.ini"
 
 "$bin/demo-station" &
 station=$!
