@@ -22,8 +22,7 @@ constexpr int kLookAgainMs = 60 * 1000;
 } // namespace
 
 Warnings::Warnings(Settings settings, StationPlaces *places, QWidget *client)
-      : QObject(client), m_settings(std::move(settings)), m_places(places),
-        m_source(new WarningsSource({m_settings.downloader, m_settings.offline, m_settings.periodic}, this)),
+      : QObject(client), m_places(places), m_source(new WarningsSource(std::move(settings), this)),
         m_line(new WarningsLine(client)), m_everyMinute(new QTimer(this)), m_told(std::make_unique<ToldWarnings>())
 {
     m_everyMinute->setObjectName(QStringLiteral("warningsClock"));
@@ -142,11 +141,13 @@ void Warnings::lookAgain()
     emit changed();
 }
 
-// Only what the last good document says, and only while it is verified: a
-// warning read from an old copy may have changed since.
+// The warnings of a place the user has just chosen are before the user's
+// eyes: they are taken as told. After that the desktop hears of what
+// changed, while the warnings are verified: a warning read from an old copy
+// may have changed since.
 void Warnings::tellDesktop(const WarningsForPlace &state, core::warnings::Moment now)
 {
-    if (state.standing != WarningsForPlace::Standing::Known || !state.verified)
+    if (state.standing != WarningsForPlace::Standing::Known || !state.readAt)
         return;
     const QString code = QString::fromStdString(state.orp.code);
     if (m_choiceSeen) {
@@ -154,6 +155,8 @@ void Warnings::tellDesktop(const WarningsForPlace &state, core::warnings::Moment
         m_told->takeAsTold(code, state.warnings.warnings);
         return;
     }
+    if (!state.verified)
+        return;
     for (const core::warnings::WarningChange &change : m_told->tell(code, state.warnings.warnings, now)) {
         if (const auto notice = noticeOf(change, QString::fromStdString(state.orp.name), now))
             platform::notifyDesktop(QStringLiteral("Ovzdušák2"), kIconName, notice->summary, notice->body,

@@ -2,18 +2,17 @@
 
 #include "viewer/history/HistoryGraph.h"
 #include "viewer/places/StationPlaces.h"
+#include "viewer/warnings/WarningsSource.h"
 #include "viewer/warnings/WarningsSummary.h"
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class QTimer;
 class ToldWarnings;
 class WarningsLine;
-class WarningsSource;
 
 // The national service's warnings for the chosen station's place: the
 // window's line, the tooltip's lines and the tray's mark (which the window
@@ -26,13 +25,8 @@ class Warnings : public QObject
 {
     Q_OBJECT
 public:
-    struct Settings
-    {
-        std::function<QString()> downloader;
-        std::function<bool()> offline;
-        // Whether periodic updates are on.
-        std::function<bool()> periodic;
-    };
+    // What the document's fetching reads of the settings.
+    using Settings = WarningsSource::Settings;
 
     // The line is a control of the client area, which the window places.
     Warnings(Settings settings, StationPlaces *places, QWidget *client);
@@ -70,7 +64,6 @@ private:
     void tellDesktop(const WarningsForPlace &state, core::warnings::Moment now);
     const core::warnings::OrpMapReading &orpMap();
 
-    Settings m_settings;
     StationPlaces *m_places;
     WarningsSource *m_source;
     WarningsLine *m_line;
@@ -84,7 +77,7 @@ private:
     StationPlaces::Answer m_place;
     std::optional<core::warnings::Orp> m_orp;
     bool m_started = false;
-    // The chosen place's warnings are taken as told once they are verified.
+    // The user chose the station: its place's warnings, once known, are taken as told.
     bool m_choiceSeen = false;
 
     WarningsForPlace m_state;

@@ -1,5 +1,6 @@
 #include "viewer/display/ReadingsPanel.h"
 #include "viewer/warnings/LevelColours.h"
+#include "viewer/warnings/WarningTexts.h"
 #include "viewer/warnings/Warnings.h"
 #include "viewer/warnings/WarningsLine.h"
 #include "viewer/warnings/WarningsSource.h"
@@ -32,21 +33,6 @@ namespace {
 
 const QString kWarningsPath = QStringLiteral("/vystrahy.xml");
 enum Station { Brno, Plzen, Kopec };
-
-// Filled at a moment some seconds before now.
-QByteArray fixture(const QString &name, qint64 secondsBack = 0)
-{
-    QFile file(QStringLiteral(WARNINGS_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s is missing", qPrintable(name));
-    return filledTemplate(QString::fromUtf8(file.readAll()), wholeSecondNow().addSecs(-secondsBack));
-}
-
-// "H:mm" of a moment some minutes from now, as the warnings' texts write it.
-QString timeIn(qint64 minutes)
-{
-    return wholeSecondNow().addSecs(minutes * 60).toString(QStringLiteral("H:mm"));
-}
 
 // The downloader keeps the document for five minutes and then asks whether
 // it changed: its kept answers are made older than that.
@@ -86,6 +72,11 @@ private slots:
     void aStationWithoutAPlaceFetchesNothing();
 
 private:
+    // The fixture filled at a moment some seconds before now.
+    QByteArray fixture(const QString &name, qint64 secondsBack = 0);
+    // A moment some minutes after the last fixture's, as the warnings'
+    // texts write it ("22:00", or with the date on another day).
+    QString timeIn(qint64 minutes) const;
     void serve(const QByteArray &document, const QByteArray &etag);
     void start(Station station);
     void close();
@@ -106,6 +97,7 @@ private:
     std::unique_ptr<platform::WindowPublisher> m_publisher;
     // Those of earlier test functions.
     qsizetype m_earlierNotifications = 0;
+    QDateTime m_filledAt;
 };
 
 void tst_WarningsInWindow::initTestCase()
@@ -140,6 +132,20 @@ void tst_WarningsInWindow::cleanup()
     m_zdk.reset();
     m_server.reset();
     QFile::remove(platform::settingsFilePath());
+}
+
+QByteArray tst_WarningsInWindow::fixture(const QString &name, qint64 secondsBack)
+{
+    QFile file(QStringLiteral(WARNINGS_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(name));
+    m_filledAt = wholeSecondNow().addSecs(-secondsBack);
+    return filledTemplate(QString::fromUtf8(file.readAll()), m_filledAt);
+}
+
+QString tst_WarningsInWindow::timeIn(qint64 minutes) const
+{
+    return momentText(momentOf(m_filledAt.addSecs(minutes * 60)), momentOf(wholeSecondNow()));
 }
 
 void tst_WarningsInWindow::serve(const QByteArray &document, const QByteArray &etag)
@@ -178,7 +184,10 @@ void tst_WarningsInWindow::fetchAgain()
 {
     ageDownloaderCache();
     const int before = warningsRequests();
-    QTest::mouseClick(control<QToolButton>(m_window, "updateButton"), Qt::LeftButton);
+    // Off while an update waits for its record.
+    auto *update = control<QToolButton>(m_window, "updateButton");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 30000);
+    QTest::mouseClick(update, Qt::LeftButton);
     QVERIFY(source()->isFetching());
     QTRY_VERIFY_WITH_TIMEOUT(!source()->isFetching(), 30000);
     QCOMPARE(warningsRequests(), before + 1);
@@ -268,16 +277,18 @@ void tst_WarningsInWindow::changesAreToldOnceAcrossFetches()
     QCOMPARE(notifications().size(), 5);
 }
 
-// The heat warning runs out a few seconds after the start: the next look,
-// after an unchanged document, tells so once.
+// The heat warning runs out a few seconds after the start (time enough for
+// a loaded machine to show the window): the next look, after an unchanged
+// document, tells so once.
 void tst_WarningsInWindow::anEndIsToldOnce()
 {
-    const QDateTime heatEnds = wholeSecondNow().addSecs(4);
-    serve(fixture(QStringLiteral("storm-day.xml"), 90 * 60 - 4), "\"prvni\"");
+    constexpr int kSecondsLeft = 8;
+    const QDateTime heatEnds = wholeSecondNow().addSecs(kSecondsLeft);
+    serve(fixture(QStringLiteral("storm-day.xml"), 90 * 60 - kSecondsLeft), "\"prvni\"");
     start(Brno);
     QCOMPARE(notifications().size(), 3);
     QVERIFY(toolTip().contains(QStringLiteral("zátěž")));
-    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() > heatEnds, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() > heatEnds, 2 * kSecondsLeft * 1000);
 
     fetchAgain();
     QCOMPARE(notifications().mid(3), QStringList{QStringLiteral("Výstraha skončila: Silná zátěž teplem (žlutá) [1]")});
