@@ -19,7 +19,7 @@ void drawBadge(QPainter &painter, const QRect &bounds, const QColor &colour)
 }
 
 // The corner a warning's mark takes: a right triangle in the top right
-// corner, its legs half the picture's width.
+// corner, its legs a little less than half the picture's width.
 constexpr qreal kMarkShare = 0.45;
 // The badge keeps this far from it.
 constexpr qreal kMarkGap = 1.5;

@@ -41,7 +41,8 @@ public:
     void chooseStation(int position, const QString &name);
     // Once the settings are read and the first station chosen.
     void start();
-    // The user asks for an update; back online.
+    // The user asks for an update; the computer woke from sleep. The network
+    // may not be back at once: a failure then tries again soon.
     void fetchNow();
     void setOffline(bool offline);
 

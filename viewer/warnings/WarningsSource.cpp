@@ -10,7 +10,6 @@
 #include "core/warnings/Verification.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
-#include "platform/SleepWatcher.h"
 
 #include <QFile>
 #include <algorithm>
@@ -50,14 +49,11 @@ Moment warningsNow()
 }
 
 WarningsSource::WarningsSource(Settings settings, QObject *parent)
-      : QObject(parent), m_settings(std::move(settings)), m_download(new FileDownload(this)),
-        m_sleepWatcher(new platform::SleepWatcher(this))
+      : QObject(parent), m_settings(std::move(settings)), m_download(new FileDownload(this))
 {
     connect(m_download, &FileDownload::succeeded, this, platform::guarded([this] { onFetched(); }));
     connect(m_download, &FileDownload::failed, this,
             [this](const QString &problem) { platform::runGuarded([&] { onFailed(problem); }); });
-    // The network may not be back at once; a failure then tries again soon.
-    connect(m_sleepWatcher, &platform::SleepWatcher::resumed, this, platform::guarded([this] { fetch(); }));
 }
 
 WarningsSource::~WarningsSource() = default;

@@ -12,10 +12,6 @@ class FileDownload;
 // The wall clock's moment, as the warnings count time.
 core::warnings::Moment warningsNow();
 
-namespace platform {
-class SleepWatcher;
-}
-
 // The national service's warnings document, one for the whole country and
 // every place: fetched through the downloader into a folder of the program's
 // own cache, the last good one kept there with the time it was read. The
@@ -23,9 +19,10 @@ class SleepWatcher;
 // that an unchanged document costs a few hundred bytes.
 //
 // It is fetched only while a place needs it: at once, every 10 minutes while
-// periodic updates are on (sooner after a failure), after a wake from sleep
-// and back online; never offline. A fetch that fails, or a document that
-// cannot be read, leaves the last good one in place, no longer verified.
+// periodic updates are on (sooner after a failure), and when the owner asks
+// (an update by the user, a wake from sleep, back online); never offline. A
+// fetch that fails, or a document that cannot be read, leaves the last good
+// one in place, no longer verified.
 class WarningsSource : public QObject
 {
     Q_OBJECT
@@ -75,7 +72,6 @@ private:
 
     Settings m_settings;
     FileDownload *m_download;
-    platform::SleepWatcher *m_sleepWatcher;
     bool m_needed = false;
     bool m_keptRead = false;
     std::optional<core::warnings::WarningsDocument> m_document;

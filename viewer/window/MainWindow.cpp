@@ -174,6 +174,7 @@ void MainWindow::connectParts()
     connect(m_warnings, &Warnings::changed, this, guarded([this] { showWarnings(); }));
     connect(m_warnings, &Warnings::pageRequested, this,
             guarded([this] { m_page->navigate(Warnings::pageAddress()); }));
+    connect(m_updates, &UpdateCycle::resumed, this, guarded([this] { m_warnings->fetchNow(); }));
 
     // The settings.
     connect(m_settings, &SettingsPanel::offlineToggled, this,

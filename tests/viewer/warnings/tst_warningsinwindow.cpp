@@ -8,6 +8,7 @@
 
 #include "core/layout/ProgramLayout.h"
 #include "platform/ProfileFile.h"
+#include "platform/SleepWatcher.h"
 #include "platform/web/WebBrowser.h"
 #include "platform/windowtext/WindowPublisher.h"
 #include "tests/core/warnings/WarningsTestSupport.h"
@@ -20,6 +21,7 @@
 #include "tests/support/WidgetTestMain.h"
 #include "tests/viewer/update/DownloaderRunsEnded.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -66,6 +68,7 @@ private slots:
     void servedWarningsReachTrayWindowPageAndDesktop();
     void changesAreToldOnceAcrossFetches();
     void anEndIsToldOnce();
+    void fetchedAgainAfterAWakeAndBackOnline();
     void aBrokenDocumentLeavesTheLastGoodOneUnverified();
     void anotherStationShowsItsWarningsWithoutAFetch();
     void aRestartTellsNothingAgain();
@@ -295,6 +298,29 @@ void tst_WarningsInWindow::anEndIsToldOnce()
     QVERIFY(!toolTip().contains(QStringLiteral("zátěž")));
     fetchAgain();
     QCOMPARE(notifications().size(), 4);
+}
+
+// Never offline.
+void tst_WarningsInWindow::fetchedAgainAfterAWakeAndBackOnline()
+{
+    start(Brno);
+    ageDownloaderCache();
+    auto *sleepWatcher = control<platform::SleepWatcher>(m_window, "sleepWatcher");
+    auto *offline = control<QCheckBox>(m_window, "offlineCheck");
+    offline->click();
+    Q_EMIT sleepWatcher->resumed();
+    QVERIFY(!source()->isFetching());
+
+    offline->click();
+    QVERIFY(source()->isFetching());
+    QTRY_VERIFY_WITH_TIMEOUT(!source()->isFetching(), 30000);
+    QCOMPARE(warningsRequests(), 2);
+
+    ageDownloaderCache();
+    Q_EMIT sleepWatcher->resumed();
+    QVERIFY(source()->isFetching());
+    QTRY_VERIFY_WITH_TIMEOUT(!source()->isFetching(), 30000);
+    QCOMPARE(warningsRequests(), 3);
 }
 
 void tst_WarningsInWindow::aBrokenDocumentLeavesTheLastGoodOneUnverified()
