@@ -10,6 +10,7 @@
 #include "core/weather/NationalServiceJson.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
+#include "platform/HandlerGuard.h"
 
 #include <QFile>
 
@@ -43,8 +44,9 @@ std::chrono::sys_days utcDay(std::chrono::system_clock::time_point moment)
 StationPlaces::StationPlaces(Settings settings, QObject *parent)
       : QObject(parent), m_settings(std::move(settings)), m_download(new FileDownload(this))
 {
-    connect(m_download, &FileDownload::succeeded, this, &StationPlaces::onListFetched);
-    connect(m_download, &FileDownload::failed, this, &StationPlaces::onListFailed);
+    connect(m_download, &FileDownload::succeeded, this, platform::guarded([this] { onListFetched(); }));
+    connect(m_download, &FileDownload::failed, this,
+            [this](const QString &reason) { platform::runGuarded([&] { onListFailed(reason); }); });
 }
 
 StationPlaces::~StationPlaces() = default;
