@@ -35,7 +35,8 @@ FileDownload::FileDownload(QObject *parent) : QObject(parent)
     // on a time-out comes first.
     m_timeLimit.setInterval(core::limits::kConnectMs + core::limits::kTransferMs);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("Stahování trvalo déle než %1 s a bylo ukončeno.").arg((m_timeLimit.interval() + 999) / 1000));
+        fail(QStringLiteral("Stahování trvalo déle než %1 s a bylo ukončeno.")
+                 .arg((m_timeLimit.interval() + 999) / 1000));
     });
 }
 
@@ -89,8 +90,8 @@ void FileDownload::onProcessError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     fail(QFileInfo::exists(m_downloader)
-             ? QStringLiteral("Program pro stahování %1 nelze spustit: %2.").arg(quoted(m_downloader),
-                                                                               m_process->errorString())
+             ? QStringLiteral("Program pro stahování %1 nelze spustit: %2.")
+                   .arg(quoted(m_downloader), m_process->errorString())
              : QStringLiteral("Program pro stahování %1 nebyl nalezen.").arg(quoted(m_downloader)));
 }
 

@@ -69,9 +69,10 @@ StationPlaces::Answer StationPlaces::placeOf(const QString &placeKey, const QStr
     if (first.startsWith(kNationalPrefix, Qt::CaseInsensitive))
         return nationalStationPlace(first.mid(kNationalPrefix.size()));
     if (!placeKey.trimmed().isEmpty())
-        return {std::nullopt, QStringLiteral("Poloha „%1“ v seznamu stanic není zeměpisná šířka a délka "
-                                             "(například 49.3387,17.9962).")
-                                  .arg(placeKey.trimmed())};
+        return {std::nullopt,
+                QStringLiteral("Poloha „%1“ v seznamu stanic není zeměpisná šířka a délka "
+                               "(například 49.3387,17.9962).")
+                    .arg(placeKey.trimmed())};
     return {std::nullopt, QStringLiteral("Parametry stanice neudávají, kde leží.")};
 }
 
@@ -85,10 +86,11 @@ StationPlaces::Answer StationPlaces::nationalStationPlace(const QString &id)
     if (m_download->isRunning())
         return {std::nullopt, QStringLiteral("Poloha stanice se hledá v seznamu stanic ČHMÚ…")};
     if (m_nationalStations.isEmpty())
-        return {std::nullopt, m_listProblem.isEmpty()
-                                  ? QStringLiteral("Seznam stanic ČHMÚ, který polohu stanice udává, zatím není stažen.")
-                                  : QStringLiteral("Seznam stanic ČHMÚ, který polohu stanice udává, nelze stáhnout: %1")
-                                        .arg(m_listProblem)};
+        return {std::nullopt,
+                m_listProblem.isEmpty()
+                    ? QStringLiteral("Seznam stanic ČHMÚ, který polohu stanice udává, zatím není stažen.")
+                    : QStringLiteral("Seznam stanic ČHMÚ, který polohu stanice udává, nelze stáhnout: %1")
+                          .arg(m_listProblem)};
     return {std::nullopt, QStringLiteral("Stanice %1 v seznamu stanic ČHMÚ není.").arg(id)};
 }
 

@@ -275,7 +275,8 @@ QIcon temperatureIcon(int celsius, Freshness freshness, const std::optional<QCol
 
 QIcon noReadingIcon(const std::optional<QColor> &mark)
 {
-    return platform::ImageList(QSize(16, 16), 1, [mark](QPainter &p, const QRect &b, int) { drawNoReading(p, b, mark); })
+    return platform::ImageList(QSize(16, 16), 1,
+                               [mark](QPainter &p, const QRect &b, int) { drawNoReading(p, b, mark); })
         .icon(0);
 }
 

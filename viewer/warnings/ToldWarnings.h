@@ -19,9 +19,8 @@ public:
 
     // What changed for the ORP since the desktop was last told, as
     // changesBetween sees it; from now on the warnings told are these.
-    std::vector<core::warnings::WarningChange> tell(const QString &orpCode,
-                                                     const std::vector<core::warnings::Warning> &warnings,
-                                                     core::warnings::Moment now);
+    std::vector<core::warnings::WarningChange>
+    tell(const QString &orpCode, const std::vector<core::warnings::Warning> &warnings, core::warnings::Moment now);
     // Taken as told without a word: the user has them before their eyes.
     void takeAsTold(const QString &orpCode, const std::vector<core::warnings::Warning> &warnings);
 

@@ -37,13 +37,12 @@ std::optional<WarningNotice> noticeOf(const core::warnings::WarningChange &chang
                              withDescription(place + QStringLiteral(", ") + periodText(warning, now) + u'.', warning),
                              urgency};
     case WarningChangeKind::Rose:
-        return WarningNotice{
-            QStringLiteral("Výstraha zvýšena: ") + named(warning),
-            withDescription(place + QStringLiteral(", dosud ")
-                                + levelWord(change.previousLevel.value_or(WarningLevel::Yellow)) + QStringLiteral(", ")
-                                + periodText(warning, now) + u'.',
-                            warning),
-            urgency};
+        return WarningNotice{QStringLiteral("Výstraha zvýšena: ") + named(warning),
+                             withDescription(place + QStringLiteral(", dosud ")
+                                                 + levelWord(change.previousLevel.value_or(WarningLevel::Yellow))
+                                                 + QStringLiteral(", ") + periodText(warning, now) + u'.',
+                                             warning),
+                             urgency};
     case WarningChangeKind::Ended:
         if (warning.expires && now - *warning.expires > kLateEnd)
             return std::nullopt;

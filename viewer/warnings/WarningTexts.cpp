@@ -48,8 +48,8 @@ QString periodText(const core::warnings::Warning &warning, Moment now)
 
 QString wholePeriodText(const core::warnings::Warning &warning, Moment now)
 {
-    const QString end = warning.expires ? QStringLiteral("do ") + momentText(*warning.expires, now)
-                                        : QStringLiteral("do odvolání");
+    const QString end =
+        warning.expires ? QStringLiteral("do ") + momentText(*warning.expires, now) : QStringLiteral("do odvolání");
     if (!warning.onset)
         return end;
     return QStringLiteral("od ") + momentText(*warning.onset, now) + u' ' + end;

@@ -75,7 +75,8 @@ QString warningsHtml(const WarningsForPlace &state, const GraphColours &colours,
     for (const Warning &warning : state.warnings.warnings)
         html += warningHtml(warning, now);
     if (!state.warnings.outlooks.empty()) {
-        html += QStringLiteral("<h2>Výhled</h2><p>Předběžná upozornění na jevy, které mohou přijít; nejsou to výstrahy.</p>");
+        html += QStringLiteral(
+            "<h2>Výhled</h2><p>Předběžná upozornění na jevy, které mohou přijít; nejsou to výstrahy.</p>");
         for (const Warning &outlook : state.warnings.outlooks)
             html += warningHtml(outlook, now, colours.grid);
     }
@@ -116,8 +117,7 @@ QString sourceHtml()
 
 } // namespace
 
-QByteArray warningsPage(const QString &station, const WarningsForPlace &state, const GraphColours &colours,
-                        Moment now)
+QByteArray warningsPage(const QString &station, const WarningsForPlace &state, const GraphColours &colours, Moment now)
 {
     const QString title = station.isEmpty() ? kTitle : kTitle + QStringLiteral(" – ") + station;
     QString body = styleHtml(colours) + QStringLiteral("<h1>%1</h1>").arg(title.toHtmlEscaped());

@@ -72,8 +72,8 @@ void WarningsSource::fetch()
     if (!m_needed || m_settings.offline() || m_download->isRunning())
         return;
     if (!folder().isOpen()) {
-        onFailed(QStringLiteral("Výstrahy nelze stáhnout: složku %1 nelze použít (musí patřit jen vám).")
-                     .arg(folderPath()));
+        onFailed(
+            QStringLiteral("Výstrahy nelze stáhnout: složku %1 nelze použít (musí patřit jen vám).").arg(folderPath()));
         return;
     }
     const QString address = QString::fromStdString(downloaderAddressTemplates(m_settings.downloader()).warnings);

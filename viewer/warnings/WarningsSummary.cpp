@@ -6,8 +6,7 @@ namespace {
 
 bool saysNothing(const WarningsForPlace &state)
 {
-    return state.standing != WarningsForPlace::Standing::Known
-        || (state.verified && state.warnings.warnings.empty());
+    return state.standing != WarningsForPlace::Standing::Known || (state.verified && state.warnings.warnings.empty());
 }
 
 } // namespace

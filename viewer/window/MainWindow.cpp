@@ -110,13 +110,12 @@ void MainWindow::createParts()
                            [this] { return m_topPanel->webcamInterval(); }, [this] { return m_settings->isOffline(); },
                            [this] { return m_settings->noPeriodicPageRefresh(); }},
                           m_client);
-    m_places = new StationPlaces({[this] { return m_settings->downloaderPath(); },
-                                  [this] { return m_settings->isOffline(); }},
-                                 this);
-    m_warnings = new Warnings({[this] { return m_settings->downloaderPath(); },
-                               [this] { return m_settings->isOffline(); },
-                               [this] { return m_updates->periodSeconds().has_value(); }},
-                              m_places, m_client);
+    m_places = new StationPlaces(
+        {[this] { return m_settings->downloaderPath(); }, [this] { return m_settings->isOffline(); }}, this);
+    m_warnings =
+        new Warnings({[this] { return m_settings->downloaderPath(); }, [this] { return m_settings->isOffline(); },
+                      [this] { return m_updates->periodSeconds().has_value(); }},
+                     m_places, m_client);
     m_reception = new RecordReception(m_client);
     m_compact =
         new CompactMode(this, {[this] { return m_settings->opacity(); }, [this] { return m_settings->staysOnTop(); }},
@@ -172,8 +171,7 @@ void MainWindow::connectParts()
 
     // The warnings for the station's place.
     connect(m_warnings, &Warnings::changed, this, guarded([this] { showWarnings(); }));
-    connect(m_warnings, &Warnings::pageRequested, this,
-            guarded([this] { m_page->navigate(Warnings::pageAddress()); }));
+    connect(m_warnings, &Warnings::pageRequested, this, guarded([this] { m_page->navigate(Warnings::pageAddress()); }));
     connect(m_updates, &UpdateCycle::resumed, this, guarded([this] { m_warnings->fetchNow(); }));
 
     // The settings.
