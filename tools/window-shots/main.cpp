@@ -133,12 +133,14 @@ int warningsShots(const QByteArray &station, const QString &prefix)
         return 1;
     }
     writeFile(folder.filePath(QStringLiteral("zdk.ini")),
-              "[Main]\nProgram=Ovzdušák2\nWarningsAddress=" + server.url(QStringLiteral("/vystrahy.xml")).toUtf8() + "\n");
+              "[Main]\nProgram=Ovzdušák2\nWarningsAddress=" + server.url(QStringLiteral("/vystrahy.xml")).toUtf8()
+                  + "\n");
     writeFile(folder.filePath(QStringLiteral("Data/tpl.ini")),
               "[Main]\n1N=Brno-Kohoutovice\n1C=" + station + "zaznam/kohoutovice\n1P=49.1939,16.5307\n");
     writeFile(folder.filePath(QStringLiteral("Data/pwc.ini")), "[Main]\n1N=Výstrahy\n1C=ovzdusak2:vystrahy\n");
     writeFile(platform::settingsFilePath(),
-              "[ZiskDat]\nZDK=" + QFile::encodeName(folder.filePath(QStringLiteral("zdk"))) + "\n[Obecne]\nStartOvz=1\n");
+              "[ZiskDat]\nZDK=" + QFile::encodeName(folder.filePath(QStringLiteral("zdk")))
+                  + "\n[Obecne]\nStartOvz=1\n");
     QDir::setCurrent(folder.path());
 
     int status = 0;
@@ -153,7 +155,8 @@ int warningsShots(const QByteArray &station, const QString &prefix)
     auto *tray = window.findChild<QSystemTrayIcon *>(QStringLiteral("trayIcon"));
     auto *line = window.findChild<WarningsLine *>(QStringLiteral("warningsLine"));
     // Once the warnings have come, a click on their line shows their page.
-    const bool shown = waitFor([&] { return tray->toolTip().startsWith(QStringLiteral("Ovzdušák Brno")) && line->isVisible(); }, 30000);
+    const bool shown = waitFor(
+        [&] { return tray->toolTip().startsWith(QStringLiteral("Ovzdušák Brno")) && line->isVisible(); }, 30000);
     if (shown) {
         pageLoaded = false;
         QTest::mouseClick(line, Qt::LeftButton);
