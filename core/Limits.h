@@ -53,6 +53,9 @@ constexpr std::int64_t kWarningsDocumentBytes = 8 << 20;
 constexpr int kWarningsDocumentDepth = 32;
 // Warnings read longer ago than this (or never) cannot be vouched for.
 constexpr int kWarningsVerifiedMinutes = 30;
+// The national service's station list, which places its stations, is some
+// hundreds of KB.
+constexpr std::int64_t kStationListBytes = 16 << 20;
 // The table of ORP boundaries that ships is some 100 KB.
 constexpr std::int64_t kOrpTableBytes = 4 << 20;
 

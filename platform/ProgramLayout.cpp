@@ -95,6 +95,11 @@ QString ProgramLayout::mapFolder() const
     return text(m_layout.mapFolder());
 }
 
+QString ProgramLayout::orpBoundariesFile() const
+{
+    return text(m_layout.orpBoundariesFile());
+}
+
 QString ProgramLayout::defaultDownloader() const
 {
     return text(m_layout.defaultDownloader());

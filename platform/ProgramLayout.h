@@ -25,6 +25,7 @@ public:
     QString dataFolder() const;
     QString helpFolder() const;
     QString mapFolder() const;
+    QString orpBoundariesFile() const;
     QString defaultDownloader() const;
 
     // Installed: gives the user a copy of what ships and they lack yet, the

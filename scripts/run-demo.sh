@@ -9,12 +9,13 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh" demo
 
 # A portable program folder: the program with its settings file and its page
-# view (the helper and the in-process module), the downloader with its box
-# program and its zdk.ini, and the Data folder.
+# view (the helper and the in-process module), the ORPs' boundaries, the
+# downloader with its box program and its zdk.ini, and the Data folder.
 bin=$build/bin
 folder=$build/demo
 mkdir -p "$folder"
-cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" "$folder/"
+cp -f "$bin/ovzdusak2" "$bin/ovzdusak2-web" "$bin/ovzdusak2-pageview.so" "$bin/zdk" "$bin/zdk-box" "$bin/zdk-weather.so" \
+    "$bin/hranice-orp.txt" "$folder/"
 [ -f "$folder/zdk.ini" ] || cp "$bin/zdk.ini" "$folder/"
 rm -rf "$folder/Data"
 cp -r "$root/data/Data" "$folder/Data"

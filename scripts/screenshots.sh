@@ -2,7 +2,8 @@
 # Takes the pictures in docs/screenshots: the main window, compact mode and the
 # About box with the demo station's reading and webcam, in the default light
 # scheme and Czech locale, then in a dark scheme, in the C locale and at scale 2,
-# and on Wayland (a weston compositor of its own) at scale 1 and 2.
+# and on Wayland (a weston compositor of its own) at scale 1 and 2; the
+# warnings (their line and page, the tray's mark) in the light and dark scheme.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +34,8 @@ printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncus
     >"$work/dark/qt6ct/qt6ct.conf"
 
 export XDG_RUNTIME_DIR=$work
+# The warnings' document and what was notified stay in this run's folder.
+export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 shots() {
     local display=run-on-xvfb.sh
@@ -44,11 +47,13 @@ shots() {
     shift
     env "$@" "$root/tests/support/$display" dbus-run-session -- "$bin/window-shots" "$address" "$out/$prefix"
 }
-shots "" LC_ALL=cs_CZ.UTF-8
-shots dark- LC_ALL=cs_CZ.UTF-8 XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct
+shots "" LC_ALL=cs_CZ.UTF-8 OVZ_SHOTS_WARNINGS=1
+shots dark- LC_ALL=cs_CZ.UTF-8 XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct OVZ_SHOTS_WARNINGS=1
 shots c-locale- LC_ALL=C
 shots scale-2- LC_ALL=cs_CZ.UTF-8 QT_SCALE_FACTOR=2
 shots --wayland wayland- LC_ALL=cs_CZ.UTF-8
 shots --wayland wayland-scale-2- LC_ALL=cs_CZ.UTF-8 QT_SCALE_FACTOR=2
 rm -f "$out"/{dark,c-locale,scale-2,wayland,wayland-scale-2}-about-box.png
+# The tray's pictures show a light and a dark panel in every scheme.
+rm -f "$out/dark-warnings-tray.png"
 echo "Pictures in $out"

@@ -90,6 +90,11 @@ std::string ProgramLayout::mapFolder() const
     return m_installed ? shippedFolder() + "/map" : paths::currentFolder() + "/Data";
 }
 
+std::string ProgramLayout::orpBoundariesFile() const
+{
+    return (m_installed ? shippedFolder() : executableFolder()) + "/hranice-orp.txt";
+}
+
 std::string ProgramLayout::defaultDownloader() const
 {
     return (m_installed ? executableFolder() : paths::currentFolder()) + "/zdk";
@@ -113,6 +118,11 @@ std::string userDataFolder()
 std::string userCacheFolder()
 {
     return baseFolder("XDG_CACHE_HOME", "/.cache") + '/' + kFolderName;
+}
+
+std::string userStateFolder()
+{
+    return baseFolder("XDG_STATE_HOME", "/.local/state") + '/' + kFolderName;
 }
 
 std::string runningExecutable()

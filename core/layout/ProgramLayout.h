@@ -17,6 +17,10 @@ namespace core {
 //   share/ovzdusak2/help, the map under the radar in share/ovzdusak2/map, and
 //   the downloader beside the executable.
 //
+// The ORPs' boundaries, which place a station for the warnings, are read
+// where they ship: share/ovzdusak2, or beside a portable program (the build
+// puts a copy beside the programs it builds).
+//
 // Paths are the system's bytes (UTF-8 for text the user typed).
 class ProgramLayout
 {
@@ -39,6 +43,7 @@ public:
     // Read where it ships, like the help pages: a copy in the user's Data
     // would miss a newer map.
     std::string mapFolder() const;
+    std::string orpBoundariesFile() const;
     std::string defaultDownloader() const;
     // What ships with an installed program: share/ovzdusak2.
     std::string shippedFolder() const;
@@ -53,6 +58,9 @@ std::string userConfigFolder();
 std::string userDataFolder();
 // What may be thrown away (after XDG_CACHE_HOME), wherever the program runs from.
 std::string userCacheFolder();
+// What the program remembers from run to run and the user never edits (after
+// XDG_STATE_HOME), wherever it runs from.
+std::string userStateFolder();
 
 // The running program's executable, with every symbolic link resolved.
 std::string runningExecutable();

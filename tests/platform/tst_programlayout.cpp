@@ -95,6 +95,7 @@ void tst_ProgramLayout::filesOfEachLayout_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("help");
     QTest::addColumn<QString>("map");
+    QTest::addColumn<QString>("orpBoundaries");
     QTest::addColumn<QString>("downloader");
 
     QTest::newRow("portable folder") << QStringList{"demo"} << "<tmp>/demo/ovzdusak2" << false
@@ -102,24 +103,28 @@ void tst_ProgramLayout::filesOfEachLayout_data()
                                      << "<cwd>/Data"
                                      << "<cwd>/Data"
                                      << "<cwd>/Data"
+                                     << "<tmp>/demo/hranice-orp.txt"
                                      << "<cwd>/zdk";
     QTest::newRow("portable folder named bin") << QStringList{"apps/bin", "apps/share"} << "<tmp>/apps/bin/ovzdusak2"
                                                << false << "<tmp>/apps/bin/ovzdusak2.ini"
                                                << "<cwd>/Data"
                                                << "<cwd>/Data"
                                                << "<cwd>/Data"
+                                               << "<tmp>/apps/bin/hranice-orp.txt"
                                                << "<cwd>/zdk";
     QTest::newRow("installed display") << QStringList{"usr/bin", "usr/share/ovzdusak2"} << "<tmp>/usr/bin/ovzdusak2"
                                        << true << "<tmp>/config/ovzdusak2/ovzdusak2.ini"
                                        << "<tmp>/data/ovzdusak2/Data"
                                        << "<tmp>/usr/share/ovzdusak2/help"
                                        << "<tmp>/usr/share/ovzdusak2/map"
+                                       << "<tmp>/usr/share/ovzdusak2/hranice-orp.txt"
                                        << "<tmp>/usr/bin/zdk";
     QTest::newRow("installed downloader") << QStringList{"usr/bin", "usr/share/ovzdusak2"} << "<tmp>/usr/bin/zdk"
                                           << true << "<tmp>/config/ovzdusak2/zdk.ini"
                                           << "<tmp>/data/ovzdusak2/Data"
                                           << "<tmp>/usr/share/ovzdusak2/help"
                                           << "<tmp>/usr/share/ovzdusak2/map"
+                                          << "<tmp>/usr/share/ovzdusak2/hranice-orp.txt"
                                           << "<tmp>/usr/bin/zdk";
     QTest::newRow("installed under another prefix")
         << QStringList{"opt/wx/bin", "opt/wx/share/ovzdusak2"} << "<tmp>/opt/wx/bin/ovzdusak2" << true
@@ -127,6 +132,7 @@ void tst_ProgramLayout::filesOfEachLayout_data()
         << "<tmp>/data/ovzdusak2/Data"
         << "<tmp>/opt/wx/share/ovzdusak2/help"
         << "<tmp>/opt/wx/share/ovzdusak2/map"
+        << "<tmp>/opt/wx/share/ovzdusak2/hranice-orp.txt"
         << "<tmp>/opt/wx/bin/zdk";
 }
 
@@ -139,6 +145,7 @@ void tst_ProgramLayout::filesOfEachLayout()
     QFETCH(QString, data);
     QFETCH(QString, help);
     QFETCH(QString, map);
+    QFETCH(QString, orpBoundaries);
     QFETCH(QString, downloader);
     const auto real = [this](QString text) {
         return text.replace(QStringLiteral("<tmp>"), m_dir->path())
@@ -153,6 +160,7 @@ void tst_ProgramLayout::filesOfEachLayout()
     QCOMPARE(layout.dataFolder(), real(data));
     QCOMPARE(layout.helpFolder(), real(help));
     QCOMPARE(layout.mapFolder(), real(map));
+    QCOMPARE(layout.orpBoundariesFile(), real(orpBoundaries));
     QCOMPARE(layout.defaultDownloader(), real(downloader));
 }
 

@@ -34,9 +34,12 @@ QStringList NotificationServer::shown() const
 }
 
 uint NotificationServer::Notify(const QString &appName, uint, const QString &appIcon, const QString &summary,
-                                const QString &body, const QStringList &, const QVariantMap &, int)
+                                const QString &body, const QStringList &, const QVariantMap &hints, int)
 {
-    m_notifications.append({appName, appIcon, summary, body});
+    const QVariant urgency = hints.value(QStringLiteral("urgency"));
+    // Only a byte is an urgency, as the protocol has it.
+    const int level = urgency.metaType() == QMetaType::fromType<uchar>() ? urgency.value<uchar>() : -1;
+    m_notifications.append({appName, appIcon, summary, body, level});
     return uint(m_notifications.size());
 }
 

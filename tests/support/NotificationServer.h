@@ -19,6 +19,8 @@ public:
         QString iconName;
         QString summary;
         QString body;
+        // The hint "urgency" (0 low, 1 normal, 2 critical); -1 without one.
+        int urgency = -1;
     };
 
     NotificationServer();

@@ -192,20 +192,27 @@ void ReadingsPanel::showReadingDetails(const QString &lines)
 
 void ReadingsPanel::showUpdateProblem(const QString &text)
 {
-    m_problem = text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text;
+    m_updateProblem = text.isEmpty() ? QString() : QStringLiteral("Aktualizace se nezdařila: ") + text;
     m_ageCaption->setAccessibleDescription(text);
     showHoverToolTip();
 }
 
-QString ReadingsPanel::updateProblem() const
+void ReadingsPanel::showWarningLines(const QStringList &lines)
 {
-    return m_problem;
+    m_warningLines = lines;
+    showHoverToolTip();
 }
 
 // The hover area lies over the labels: the tooltip is its own.
 void ReadingsPanel::showHoverToolTip()
 {
-    m_hoverArea->setToolTip(m_problem.isEmpty() ? m_details : m_details + u'\n' + m_problem);
+    QStringList lines;
+    for (const QString &part : {m_details, m_updateProblem}) {
+        if (!part.isEmpty())
+            lines.append(part);
+    }
+    lines += m_warningLines;
+    m_hoverArea->setToolTip(lines.join(u'\n'));
 }
 
 void ReadingsPanel::showStartedAt(const QString &moment)

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -47,7 +48,9 @@ public:
     void showReadingDetails(const QString &lines);
     // Why the last update failed, below the details; empty once a record came.
     void showUpdateProblem(const QString &text);
-    QString updateProblem() const;
+    QString updateProblem() const { return m_updateProblem; }
+    // The warnings for the station's place, in the same tooltip below it.
+    void showWarningLines(const QStringList &lines);
 
     // Compact mode: at the left edge, reaching to the client area's right
     // and bottom; then back at its own place and size.
@@ -90,7 +93,8 @@ private:
     QList<ReadingRow> m_readingRows;
     bool m_shownStale = false;
     QString m_details;
-    QString m_problem;
+    QString m_updateProblem;
+    QStringList m_warningLines;
     // Its own sizes, from before compact mode stretched it.
     QSize m_designedSize, m_hoverSize;
 };

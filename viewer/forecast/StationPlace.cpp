@@ -55,7 +55,7 @@ std::optional<StationPlace> shortFormPlace(const QString &word, const core::weat
     const QString kind = word.section(u':', 0, 0);
     const QString value = word.section(u':', 1);
     if (kind.compare(QStringLiteral("poloha"), Qt::CaseInsensitive) == 0)
-        return placeOf(value.section(u',', 0, 0), value.section(u',', 1));
+        return placeFromText(value);
     if (kind.compare(QStringLiteral("metar"), Qt::CaseInsensitive) == 0)
         return airport(value);
     return std::nullopt;
@@ -86,6 +86,13 @@ std::optional<StationPlace> metarAddressPlace(const QString &address, const std:
 }
 
 } // namespace
+
+std::optional<StationPlace> placeFromText(const QString &text)
+{
+    if (text.count(u',') != 1)
+        return std::nullopt;
+    return placeOf(text.section(u',', 0, 0).trimmed(), text.section(u',', 1).trimmed());
+}
 
 std::optional<StationPlace> placeOfStation(const QString &parameters, const core::weather::AddressTemplates &templates)
 {
@@ -129,9 +136,14 @@ QString degreesText(double degrees)
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 
+QString placeText(const StationPlace &place)
+{
+    return degreesText(place.latitude) + u',' + degreesText(place.longitude);
+}
+
 QString placeParameters(const StationPlace &place)
 {
-    return QStringLiteral("poloha:%1,%2").arg(degreesText(place.latitude), degreesText(place.longitude));
+    return QStringLiteral("poloha:") + placeText(place);
 }
 
 QString placeDescription(const StationPlace &place)

@@ -28,12 +28,19 @@ std::optional<StationPlace> placeOfStation(const QString &parameters, const core
 // keep four decimals (about ten metres).
 bool isSamePlace(const StationPlace &one, const StationPlace &other);
 
+// A place written as the short forms write it, "49.3387,17.9962": latitude
+// and longitude in degrees with a decimal point. Nothing for any other text.
+std::optional<StationPlace> placeFromText(const QString &text);
+
 // Degrees as the short forms write them: a decimal point, at most four
 // decimals (about ten metres), no trailing zeros: "49.3387", "18", "-0.5".
 QString degreesText(double degrees);
 
 // The place for people: "49,3387° s. š., 17,9962° v. d.".
 QString placeDescription(const StationPlace &place);
+
+// The place as placeFromText reads it: "49.3387,17.9962".
+QString placeText(const StationPlace &place);
 
 // The station parameters for a place: "poloha:49.3387,17.9962".
 QString placeParameters(const StationPlace &place);

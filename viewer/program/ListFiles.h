@@ -6,7 +6,7 @@
 
 // The two list files in the Data folder (see platform::ProgramLayout), read
 // afresh at every use (once per use, however many entries): entries numbered from 1 in section "Main", under keys
-// such as "3N" (name), "3C" (parameters or address) and "3T" (type mark).
+// such as "3N" (name), "3C" (parameters or address), "3T" (type mark) and "3P" (a station's place).
 
 QString thermometerListPath();
 QString pageListPath();

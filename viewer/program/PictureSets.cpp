@@ -18,42 +18,130 @@ void drawBadge(QPainter &painter, const QRect &bounds, const QColor &colour)
     painter.drawRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 
+// The corner a warning's mark takes: a right triangle in the top right
+// corner, its legs a little less than half the picture's width.
+constexpr qreal kMarkShare = 0.45;
+// The badge keeps this far from it.
+constexpr qreal kMarkGap = 1.5;
+
+QPolygonF markCorner(const QRectF &bounds, qreal legs)
+{
+    return QPolygonF({QPointF(bounds.right() - legs, bounds.top()), bounds.topRight(),
+                      QPointF(bounds.right(), bounds.top() + legs)});
+}
+
+// The mark in its level's colour, edged in a darker shade of it, so that a
+// light one reads on a light panel too.
+void drawWarningMark(QPainter &painter, const QRectF &bounds, const QColor &colour)
+{
+    painter.setPen(QPen(colour.darker(180), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(colour);
+    painter.drawPolygon(markCorner(bounds.adjusted(0.5, 0.5, -0.5, -0.5), bounds.width() * kMarkShare));
+}
+
+// The badge leaves a gap around the mark, so that the mark stands apart from
+// a badge of a similar colour.
+void clipAroundMark(QPainter &painter, const QRectF &bounds)
+{
+    QPainterPath badge;
+    badge.addRect(bounds);
+    QPainterPath corner;
+    corner.addPolygon(markCorner(bounds, bounds.width() * kMarkShare + kMarkGap));
+    painter.setClipPath(badge.subtracted(corner));
+}
+
+QFont numberFont(qreal pixelSize)
+{
+    QFont font(QStringLiteral("sans-serif"));
+    font.setBold(true);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setPixelSize(qRound(pixelSize));
+    return font;
+}
+
+// Beside a mark, the number takes the largest size at which its strokes,
+// centred as they would be without it, or moved down and to the left as far
+// as the badge lets them, stay clear of the mark's corner and its gap.
+// Returns its font and where its baseline begins.
+std::pair<QFont, QPointF> numberBesideMark(const QRectF &bounds, const QString &text)
+{
+    const qreal corner = bounds.width() * kMarkShare + kMarkGap + 0.5;
+    QFont font;
+    for (qreal size = bounds.height() - 3; size > 4; size -= 0.5) {
+        font = numberFont(size);
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) > bounds.width() - 1)
+            continue;
+        const QRectF strokes = metrics.tightBoundingRect(text);
+        qreal left = (bounds.width() - strokes.width()) / 2;
+        qreal top = (bounds.height() - strokes.height()) / 2;
+        // How far the strokes' top right corner reaches into the mark's.
+        qreal overlap = left + strokes.width() - (bounds.width() - corner + top);
+        const qreal leftward = qBound(0.0, overlap, left - 0.5);
+        left -= leftward;
+        overlap -= leftward;
+        const qreal downward = qBound(0.0, overlap, bounds.height() - 0.5 - top - strokes.height());
+        top += downward;
+        overlap -= downward;
+        if (overlap <= 0)
+            return {font, bounds.topLeft() + QPointF(left - strokes.left(), top - strokes.top())};
+    }
+    return {font, bounds.bottomLeft()};
+}
+
 // A number on a rounded badge, as large as fits: warm for zero and above,
 // cold below zero, so the sign reads even where the minus does not fit. A
-// stale number sits on grey; its digits keep a tint of the sign.
-void drawTemperature(QPainter &painter, const QRect &bounds, int celsius, Freshness freshness)
+// stale number sits on grey; its digits keep a tint of the sign. A warning's
+// mark takes the top right corner, clear of the number.
+void drawTemperature(QPainter &painter, const QRect &bounds, int celsius, Freshness freshness,
+                     const std::optional<QColor> &mark = std::nullopt)
 {
     const bool stale = freshness == Freshness::Stale;
+    painter.save();
+    if (mark)
+        clipAroundMark(painter, bounds);
     if (stale)
         drawBadge(painter, bounds, kStaleBadge);
     else
         drawBadge(painter, bounds, celsius < 0 ? QColor(0x1f, 0x5f, 0xbf) : QColor(0xc8, 0x3c, 0x1e));
+    painter.restore();
 
-    const QString text = QString::number(celsius);
-    QFont font(QStringLiteral("sans-serif"));
-    font.setBold(true);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    for (qreal size = bounds.height() - 3; size > 4; size -= 0.5) {
-        font.setPixelSize(qRound(size));
-        if (QFontMetricsF(font).horizontalAdvance(text) <= bounds.width() - 1)
-            break;
-    }
-    painter.setFont(font);
     if (stale)
         painter.setPen(celsius < 0 ? QColor(0xd6, 0xe6, 0xff) : QColor(0xff, 0xe2, 0xd6));
     else
         painter.setPen(Qt::white);
+    const QString text = QString::number(celsius);
+    if (mark) {
+        const auto [font, baseline] = numberBesideMark(bounds, text);
+        painter.setFont(font);
+        painter.drawText(baseline, text);
+        drawWarningMark(painter, bounds, *mark);
+        return;
+    }
+    QFont font;
+    for (qreal size = bounds.height() - 3; size > 4; size -= 0.5) {
+        font = numberFont(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= bounds.width() - 1)
+            break;
+    }
+    painter.setFont(font);
     painter.drawText(bounds, Qt::AlignCenter, text);
 }
 
 // Two bars, drawn rather than typed, so that no font can make them look like a number.
-void drawNoReading(QPainter &painter, const QRect &bounds)
+void drawNoReading(QPainter &painter, const QRect &bounds, const std::optional<QColor> &mark)
 {
+    painter.save();
+    if (mark)
+        clipAroundMark(painter, bounds);
     drawBadge(painter, bounds, kStaleBadge);
+    painter.restore();
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap));
     const qreal y = QRectF(bounds).center().y();
     painter.drawLine(QPointF(bounds.left() + 3, y), QPointF(bounds.left() + 7, y));
     painter.drawLine(QPointF(bounds.right() - 6, y), QPointF(bounds.right() - 2, y));
+    if (mark)
+        drawWarningMark(painter, bounds, *mark);
 }
 
 void drawThermometer(QPainter &painter, const QRect &bounds, int level, const QColor &scale)
@@ -176,17 +264,20 @@ platform::ImageList makeThermometerPictures(const QColor &scale)
     });
 }
 
-QIcon temperatureIcon(int celsius, Freshness freshness)
+QIcon temperatureIcon(int celsius, Freshness freshness, const std::optional<QColor> &mark)
 {
-    return platform::ImageList(
-               QSize(16, 16), 1,
-               [celsius, freshness](QPainter &p, const QRect &b, int) { drawTemperature(p, b, celsius, freshness); })
+    return platform::ImageList(QSize(16, 16), 1,
+                               [celsius, freshness, mark](QPainter &p, const QRect &b, int) {
+                                   drawTemperature(p, b, celsius, freshness, mark);
+                               })
         .icon(0);
 }
 
-QIcon noReadingIcon()
+QIcon noReadingIcon(const std::optional<QColor> &mark)
 {
-    return platform::ImageList(QSize(16, 16), 1, [](QPainter &p, const QRect &b, int) { drawNoReading(p, b); }).icon(0);
+    return platform::ImageList(QSize(16, 16), 1,
+                               [mark](QPainter &p, const QRect &b, int) { drawNoReading(p, b, mark); })
+        .icon(0);
 }
 
 QIcon browseIcon()

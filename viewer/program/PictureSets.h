@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
 
 #include "platform/ImageList.h"
 
@@ -20,10 +21,12 @@ platform::ImageList makeMenuPictures();
 // scale beside the tube in the given colour (dark grey on white as designed).
 platform::ImageList makeThermometerPictures(const QColor &scale = QColor(0x60, 0x60, 0x60));
 
-// A tray picture of any temperature, for readings outside the two tray sets.
-QIcon temperatureIcon(int celsius, Freshness freshness = Freshness::Current);
+// A tray picture of any temperature, for readings outside the two tray sets,
+// or with a warning's mark in its top right corner in the given colour.
+QIcon temperatureIcon(int celsius, Freshness freshness = Freshness::Current,
+                      const std::optional<QColor> &mark = std::nullopt);
 // The tray picture before any temperature has come: a grey badge with a dash
-// in place of a number.
-QIcon noReadingIcon();
+// in place of a number; with a warning's mark as above.
+QIcon noReadingIcon(const std::optional<QColor> &mark = std::nullopt);
 // The picture of the button that browses for the downloader.
 QIcon browseIcon();

@@ -162,7 +162,7 @@ void AddStationDialog::addChosenPlace()
     const QString name = newStationName(row, stations);
     int number = 0;
     try {
-        number = StationListFile(m_stationListPath).append(name, placeParameters({place.latitude, place.longitude}));
+        number = StationListFile(m_stationListPath).appendPlace(name, {place.latitude, place.longitude});
     } catch (const platform::Error &error) {
         showStatus(QStringLiteral("Stanici %1 nelze přidat do seznamu stanic %2: %3")
                        .arg(quoted(name), quoted(m_stationListPath), error.message()));

@@ -45,3 +45,10 @@ int StationListFile::append(const QString &name, const QString &parameters)
     list.writeString(kSection, QString::number(number) + u'C', oneLine(parameters));
     return number;
 }
+
+int StationListFile::appendPlace(const QString &name, const StationPlace &place)
+{
+    const int number = append(name, placeParameters(place));
+    platform::ProfileFile(m_path).writeString(kSection, QString::number(number) + u'P', placeText(place));
+    return number;
+}

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "viewer/forecast/StationPlace.h"
+
 #include <QString>
 
 // The station list (Data/tpl.ini) as a file a station is added to. It keeps
-// its format for hand editing: an entry is two keys of section "Main", nN with
-// the name and nC with the parameters, written through the profile rules, so
-// comments, other keys and the file's code page stay as they were.
+// its format for hand editing: an entry is keys of section "Main", nN with the
+// name, nC with the parameters and, where known, nP with the place, written
+// through the profile rules, so comments, other keys and the file's code page
+// stay as they were.
 class StationListFile
 {
 public:
@@ -23,6 +26,9 @@ public:
     // ("Unable to write to <path>") or the name is empty, which would end the
     // list.
     int append(const QString &name, const QString &parameters);
+    // A station for a place: its parameters name the place, and its key nP
+    // gives it for the parts that ask where a station lies.
+    int appendPlace(const QString &name, const StationPlace &place);
 
 private:
     QString m_path;

@@ -1,5 +1,6 @@
 #include "viewer/tray/TrayPresence.h"
 
+#include "viewer/warnings/LevelColours.h"
 #include "viewer/window/NamedControls.h"
 
 #include "platform/TrayIcon.h"
@@ -56,30 +57,39 @@ void TrayPresence::showTemperature(int celsius)
     m_shownPicture.reset();
 }
 
+void TrayPresence::showWarningMark(std::optional<core::warnings::WarningLevel> level)
+{
+    m_warningMark = level;
+}
+
 void TrayPresence::showState(const QString &toolTip, bool stale)
 {
     if (toolTip != m_shownToolTip) {
         m_shownToolTip = toolTip;
         m_icon->setToolTip(toolTip);
     }
-    const std::pair<std::optional<int>, bool> shown(m_celsius, stale);
+    const ShownPicture shown(m_celsius, stale, m_warningMark);
     if (shown != m_shownPicture) {
         m_shownPicture = shown;
         m_icon->setIcon(picture(stale));
     }
 }
 
-// The two sets cover -31 to 41 °C; other temperatures are drawn as they come.
+// The two sets cover -31 to 41 °C; other temperatures, and any with a
+// warning's mark, are drawn as they come.
 QIcon TrayPresence::picture(bool stale) const
 {
+    const auto mark = m_warningMark ? std::optional(levelColour(*m_warningMark)) : std::nullopt;
     if (!m_celsius)
-        return noReadingIcon();
+        return noReadingIcon(mark);
     const int t = *m_celsius;
+    const Freshness freshness = stale ? Freshness::Stale : Freshness::Current;
+    if (mark)
+        return temperatureIcon(t, freshness, mark);
     const platform::ImageList &set =
         t < 0 ? (stale ? m_staleFrostPictures : m_frostPictures) : (stale ? m_staleWarmPictures : m_warmPictures);
     const qint64 index = qAbs(qint64(t));
-    return index < set.count() ? set.icon(int(index))
-                               : temperatureIcon(t, stale ? Freshness::Stale : Freshness::Current);
+    return index < set.count() ? set.icon(int(index)) : temperatureIcon(t, freshness);
 }
 
 void TrayPresence::hide()

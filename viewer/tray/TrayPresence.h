@@ -2,10 +2,12 @@
 
 #include "viewer/program/PictureSets.h"
 
+#include "core/warnings/WarningLevel.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
-#include <utility>
+#include <tuple>
 
 class QMenu;
 
@@ -28,6 +30,9 @@ public:
     // The temperature of the last record: its picture is loaded anew, the
     // same one too.
     void showTemperature(int celsius);
+    // The mark of the highest warning in force for the place, in its level's
+    // colour; shown with the next state.
+    void showWarningMark(std::optional<core::warnings::WarningLevel> level);
     // Passes on only what changed: the tray host hears of every new picture and tooltip.
     void showState(const QString &toolTip, bool stale);
     void hide();
@@ -51,6 +56,9 @@ private:
     platform::ImageList m_staleFrostPictures = makeFrostTrayPictures(Freshness::Stale);
     // None before the first temperature.
     std::optional<int> m_celsius;
-    std::optional<std::pair<std::optional<int>, bool>> m_shownPicture;
+    std::optional<core::warnings::WarningLevel> m_warningMark;
+    // The temperature, whether it was stale, and the mark of the picture shown.
+    using ShownPicture = std::tuple<std::optional<int>, bool, std::optional<core::warnings::WarningLevel>>;
+    std::optional<ShownPicture> m_shownPicture;
     QString m_shownToolTip;
 };

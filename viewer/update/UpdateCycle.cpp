@@ -31,6 +31,7 @@ UpdateCycle::UpdateCycle(Settings settings, QObject *parent)
     connect(m_retry, &RetrySchedule::due, this, platform::guarded([this] { startUpdate(); }));
     // The network may not be back at once; a failure then starts the retries.
     connect(m_sleepWatcher, &platform::SleepWatcher::resumed, this, platform::guarded([this] { startUpdate(); }));
+    connect(m_sleepWatcher, &platform::SleepWatcher::resumed, this, &UpdateCycle::resumed);
 }
 
 // Stops the tick until the record comes; the downloader is not waited for.

@@ -70,6 +70,8 @@ Q_SIGNALS:
     // No record came: the downloader failed, or it took too long, or the
     // station's list entry cannot be read.
     void updateFailed(const UpdateFailure &failure);
+    // The computer woke from sleep (an update follows at once).
+    void resumed();
 
 private:
     void giveUpWaiting(const UpdateFailure &failure);

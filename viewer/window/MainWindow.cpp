@@ -10,6 +10,7 @@
 #include "viewer/history/History.h"
 #include "viewer/menus/Menus.h"
 #include "viewer/page/PageView.h"
+#include "viewer/places/StationPlaces.h"
 #include "viewer/program/ListFiles.h"
 #include "viewer/program/ProgramIdentity.h"
 #include "viewer/reading/MeasurementInterval.h"
@@ -18,6 +19,9 @@
 #include "viewer/stations/AddStationDialog.h"
 #include "viewer/tray/TrayPresence.h"
 #include "viewer/update/UpdateCycle.h"
+#include "viewer/warnings/Warnings.h"
+#include "viewer/warnings/WarningsLine.h"
+#include "viewer/warnings/WarningsPage.h"
 #include "viewer/window/Fonts.h"
 #include "viewer/window/TopPanel.h"
 #include "viewer/window/WorkArea.h"
@@ -107,6 +111,12 @@ void MainWindow::createParts()
                            [this] { return m_topPanel->webcamInterval(); }, [this] { return m_settings->isOffline(); },
                            [this] { return m_settings->noPeriodicPageRefresh(); }},
                           m_client);
+    m_places = new StationPlaces(
+        {[this] { return m_settings->downloaderPath(); }, [this] { return m_settings->isOffline(); }}, this);
+    m_warnings =
+        new Warnings({[this] { return m_settings->downloaderPath(); }, [this] { return m_settings->isOffline(); },
+                      [this] { return m_updates->periodSeconds().has_value(); }},
+                     m_places, m_client);
     m_reception = new RecordReception(m_client);
     m_compact =
         new CompactMode(this, {[this] { return m_settings->opacity(); }, [this] { return m_settings->staysOnTop(); }},
@@ -131,7 +141,10 @@ void MainWindow::connectParts()
 {
     using platform::guarded;
     // Updates and records.
-    const auto startUpdate = guarded([this] { m_updates->startUpdate(); });
+    const auto startUpdate = guarded([this] {
+        m_updates->startUpdate();
+        m_warnings->fetchNow();
+    });
     connect(m_topPanel, &TopPanel::updateClicked, this, startUpdate);
     connect(m_menus, &Menus::updateRequested, this, startUpdate);
     connect(m_tray, &TrayPresence::updateRequested, this, startUpdate);
@@ -158,6 +171,14 @@ void MainWindow::connectParts()
     m_page->drawAgainForNewWidths(History::graphAddress());
     connect(m_menus, &Menus::exportRequested, this, guarded([this] { m_history->exportCsv(); }));
 
+    // A national station's place comes with the service's station list.
+    connect(m_places, &StationPlaces::placesChanged, this, guarded([this] { redrawForecastPage(); }));
+
+    // The warnings for the station's place.
+    connect(m_warnings, &Warnings::changed, this, guarded([this] { showWarnings(); }));
+    connect(m_warnings, &Warnings::pageRequested, this, guarded([this] { m_page->navigate(Warnings::pageAddress()); }));
+    connect(m_updates, &UpdateCycle::resumed, this, guarded([this] { m_warnings->fetchNow(); }));
+
     // The settings.
     connect(m_settings, &SettingsPanel::offlineToggled, this,
             [this](bool offline) { platform::runGuarded([&] { onOfflineToggled(offline); }); });
@@ -182,13 +203,28 @@ void MainWindow::alignControls()
     const int width = m_client->width();
     const int height = m_client->height();
     m_topPanel->setGeometry(0, 0, width, kTopPanelHeight);
+    const int pageTop = kTopPanelHeight + placeWarningsLine(width);
     const int pageBottom =
         m_footer->layOut(QRect(0, kTopPanelHeight, width, height - kTopPanelHeight), settingsBottom());
-    m_page->place(QRect(0, kTopPanelHeight, width, qMax(0, pageBottom - kTopPanelHeight)));
+    m_page->place(QRect(0, pageTop, width, qMax(0, pageBottom - pageTop)));
     if (m_compact->hasCompactLayout()) {
         m_topPanel->coverDownTo(height);
         m_readings->stretchTo(width, height);
     }
+}
+
+// The warnings' line lies under the top panel while it has something to say
+// and the page is in its place (aside, the settings panel's heading is
+// there); the page starts under it.
+int MainWindow::placeWarningsLine(int width)
+{
+    WarningsLine *line = m_warnings->line();
+    const bool shown = line->hasContent() && !m_page->isMovedAside() && !m_compact->hasCompactLayout();
+    line->setVisible(shown);
+    if (!shown)
+        return 0;
+    line->setGeometry(0, kTopPanelHeight, width, line->lineHeight());
+    return line->height();
 }
 
 // The small window shows the readings alone. The page cannot be seen there:
@@ -238,6 +274,7 @@ void MainWindow::runStartUpSequence()
     m_settings->load(file);
     m_settings->loadStationChoice(file);
     chooseStation();
+    m_warnings->start();
     m_settings->loadPageChoice(file);
     m_page->choosePage(m_topPanel->pageIndex());
     if (m_settings->updatesAtStart())
@@ -377,6 +414,7 @@ void MainWindow::chooseStation()
 {
     m_updates->chooseStation(m_topPanel->stationIndex());
     m_silence.chooseStation(m_updates->stationName(), platform::clockMs());
+    m_warnings->chooseStation(m_topPanel->stationIndex(), m_updates->stationName());
 }
 
 // The tray and the readings panel say why; the desktop hears of it once the
@@ -442,6 +480,7 @@ void MainWindow::onRecordReceived()
 void MainWindow::onOfflineToggled(bool offline)
 {
     m_updates->setOffline(offline);
+    m_warnings->setOffline(offline);
     m_page->setPeriodicRefresh(!offline);
     m_page->setKeptWhileHidden(offline);
     setWindowTitle(offline ? QStringLiteral("Ovzdušák2 [Offline]") : QStringLiteral("Ovzdušák2"));
@@ -461,6 +500,7 @@ void MainWindow::toggleSettingsPanel()
     }
     m_settings->showAutostartEntry();
     m_page->moveAside();
+    alignControls();
 }
 
 void MainWindow::hideSettingsPanel()
@@ -486,9 +526,23 @@ void MainWindow::showReadingState()
         m_lastRecordAtMs ? std::optional<qint64>(platform::clockMs() - *m_lastRecordAtMs) : std::nullopt;
     const QDateTime now = QDateTime::currentDateTime();
     const bool stale = m_readingStatus.isStale(age, m_updates->periodSeconds(), now);
-    m_tray->showState(m_readingStatus.toolTip(age, stale, now), stale);
+    QStringList toolTip{m_readingStatus.toolTip(age, stale, now)};
+    toolTip += m_warnings->toolTipLines();
+    m_tray->showState(toolTip.join(u'\n'), stale);
     m_readings->showStale(stale);
     m_readings->showReadingDetails(m_readingStatus.readingLines(now));
+}
+
+// The line makes room for itself above the page; the tray and the readings
+// take its lines, the tray its mark; a warnings page shown follows.
+void MainWindow::showWarnings()
+{
+    alignControls();
+    m_readings->showWarningLines(m_warnings->toolTipLines());
+    m_tray->showWarningMark(m_warnings->trayMark());
+    showReadingState();
+    if (m_page->isShowing(Warnings::pageAddress()))
+        m_page->refresh();
 }
 
 // The forecast page is drawn for the chosen station: shown, it follows a new
@@ -496,19 +550,26 @@ void MainWindow::showReadingState()
 void MainWindow::onStationChosen()
 {
     chooseStation();
+    redrawForecastPage();
+    m_settings->keepStationChoice();
+}
+
+void MainWindow::redrawForecastPage()
+{
     const QString forecastAddress = QLatin1String(platform::kProgramPageScheme) + u':' + kForecastPageName;
     if (m_page->isShowing(forecastAddress))
         m_page->refresh();
-    m_settings->keepStationChoice();
 }
 
 QByteArray MainWindow::drawProgramPage(const QString &name)
 {
+    if (name == QLatin1String(kWarningsPageName))
+        return m_warnings->drawPage(GraphColours::fromPalette(palette()));
     if (name != QLatin1String(kForecastPageName))
         return m_history->drawPage(name, m_page->areaWidth());
     const core::weather::AddressTemplates addresses = downloaderAddressTemplates(m_settings->downloaderPath());
-    return forecastPage(m_topPanel->stationName(), placeOfStation(m_updates->stationParameters(), addresses),
-                        addresses, GraphColours::fromPalette(palette()));
+    return forecastPage(m_topPanel->stationName(), m_places->placeOf(m_topPanel->stationIndex()).place, addresses,
+                        GraphColours::fromPalette(palette()));
 }
 
 // A station added goes to the end of the list and is the one chosen from now on.

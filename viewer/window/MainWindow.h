@@ -20,9 +20,11 @@ class QTimer;
 class ReadingsPanel;
 class RecordReception;
 class SettingsPanel;
+class StationPlaces;
 class TopPanel;
 class TrayPresence;
 class UpdateCycle;
+class Warnings;
 
 // The main window. It builds its parts (each with its own controls, state and
 // handlers) and wires them together here, and nowhere else: the parts know
@@ -76,6 +78,7 @@ private:
     QSize minimumWindowSize() const;
     int settingsBottom() const;
     void arrangeForCompactMode(bool compact);
+    int placeWarningsLine(int width);
 
     void runStartUpSequence();
     void reportUnreadSettings(const platform::ProfileFile &file);
@@ -96,8 +99,11 @@ private:
     void hideSettingsPanel();
     void showAge();
     void showReadingState();
+    void showWarnings();
 
     void onStationChosen();
+    // The forecast page, when shown, is drawn again for what is known now.
+    void redrawForecastPage();
     QByteArray drawProgramPage(const QString &name);
     void addStation();
 
@@ -113,6 +119,8 @@ private:
     UpdateCycle *m_updates;
     TrayPresence *m_tray;
     History *m_history;
+    StationPlaces *m_places;
+    Warnings *m_warnings;
 
     // The reading's state: whether the last update failed or one runs, and
     // when the last record came (platform::clockMs(); none before the first).

@@ -1,4 +1,5 @@
 #include "viewer/program/PictureSets.h"
+#include "viewer/warnings/LevelColours.h"
 
 #include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetTestMain.h"
@@ -61,6 +62,35 @@ Badge badgeOf(const QImage &image)
     return badge;
 }
 
+// Opaque pixels within the top right corner that a warning's mark and its
+// gap take (their legs 0.45 and 1.5 sixteenths of the width), drawn with a
+// mark that cannot be seen: the number's strokes the mark would cover.
+QList<QPoint> markCorner(const QImage &image)
+{
+    const int legs = int(image.width() * (0.45 + 1.0 / 16));
+    QList<QPoint> corner;
+    for (int y = 0; y < legs; ++y) {
+        for (int x = image.width() - legs + y; x < image.width(); ++x)
+            corner.append(QPoint(x, y));
+    }
+    return corner;
+}
+
+int strokesUnderMark(const QImage &image)
+{
+    const QList<QPoint> corner = markCorner(image);
+    return int(std::count_if(corner.cbegin(), corner.cend(),
+                             [&image](const QPoint &at) { return qAlpha(image.pixel(at)) >= 128; }));
+}
+
+// What is left of the picture beside the mark.
+QImage besideMark(QImage image)
+{
+    for (const QPoint &at : markCorner(image))
+        image.setPixel(at, 0);
+    return image;
+}
+
 } // namespace
 
 class tst_PictureSets : public QObject
@@ -76,6 +106,8 @@ private slots:
     void stalePicturesAreGreyAndLegible_data();
     void stalePicturesAreGreyAndLegible();
     void noReadingIsNoNumber();
+    void warningMarkKeepsTheNumberLegible_data();
+    void warningMarkKeepsTheNumberLegible();
 };
 
 void tst_PictureSets::countsAndSizes_data()
@@ -186,6 +218,48 @@ void tst_PictureSets::noReadingIsNoNumber()
     QVERIFY(badge.colour.hslSaturation() < 20);
     QVERIFY(badge.legiblePixels >= 12);
     QCOMPARE(pixelsOf(noReadingIcon(), QSize(32, 32)).size(), QSize(32, 32));
+}
+
+void tst_PictureSets::warningMarkKeepsTheNumberLegible_data()
+{
+    QTest::addColumn<core::warnings::WarningLevel>("level");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<Freshness>("freshness");
+    using core::warnings::WarningLevel;
+    QTest::newRow("yellow, 16 px") << WarningLevel::Yellow << 16 << Freshness::Current;
+    QTest::newRow("orange, 22 px") << WarningLevel::Orange << 22 << Freshness::Current;
+    QTest::newRow("red, 32 px") << WarningLevel::Red << 32 << Freshness::Current;
+    QTest::newRow("red, 64 px") << WarningLevel::Red << 64 << Freshness::Current;
+    QTest::newRow("orange on a stale number, 48 px") << WarningLevel::Orange << 48 << Freshness::Stale;
+}
+
+// The mark's colour fills its corner. The number beside it is drawn clear of
+// it, still large, on a warm, a cold and a stale badge alike.
+void tst_PictureSets::warningMarkKeepsTheNumberLegible()
+{
+    QFETCH(core::warnings::WarningLevel, level);
+    QFETCH(int, pixels);
+    QFETCH(Freshness, freshness);
+    const QSize size(pixels, pixels);
+    const QColor colour = levelColour(level);
+    for (const int celsius : {-31, -5, 0, 7, 23, 41}) {
+        const QString name = QString::number(celsius);
+        const QImage plain = pixelsOf(temperatureIcon(celsius, freshness), size);
+        const QImage marked = pixelsOf(temperatureIcon(celsius, freshness, colour), size);
+        QCOMPARE(marked.size(), size);
+        // Inside the corner, clear of its edge.
+        const QColor corner = marked.pixelColor(pixels - 1 - pixels / 8, pixels / 8);
+        QVERIFY2(coloursNear(corner, colour, 8), qPrintable(name + u' ' + corner.name()));
+        QCOMPARE(badgeOf(marked).colour, badgeOf(plain).colour);
+
+        const QImage unseenMark = pixelsOf(temperatureIcon(celsius, freshness, QColor(Qt::transparent)), size);
+        QVERIFY2(strokesUnderMark(unseenMark) == 0, qPrintable(name));
+        // Smaller only as far as the corner takes its room: the widest numbers lose about a fifth of their height.
+        const int plainStrokes = badgeOf(plain).legiblePixels;
+        const int markedStrokes = badgeOf(besideMark(marked)).legiblePixels;
+        QVERIFY2(markedStrokes >= plainStrokes * 2 / 3,
+                 qPrintable(name + QStringLiteral(": %1 of %2").arg(markedStrokes).arg(plainStrokes)));
+    }
 }
 
 WIDGET_TEST_MAIN(tst_PictureSets)

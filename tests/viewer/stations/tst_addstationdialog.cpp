@@ -202,6 +202,7 @@ void tst_AddStationDialog::addsThePlaceChosenToTheStationList()
     QCOMPARE(added.size(), 2);
     QCOMPARE(added.last(), (QVariantList{5, QStringLiteral("Vsetín (okres Vsetín)")}));
     QCOMPARE(readListField(m_listPath, 5, u'C'), QStringLiteral("poloha:49.3387,17.9962"));
+    QCOMPARE(readListField(m_listPath, 5, u'P'), QStringLiteral("49.3387,17.9962"));
     QCOMPARE(m_server->requestedPaths().size(), 1);
     QVERIFY(dialog.isVisible());
 }

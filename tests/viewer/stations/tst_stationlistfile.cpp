@@ -46,6 +46,7 @@ private slots:
     void appendsAfterTheLastShownName_data();
     void appendsAfterTheLastShownName();
     void aListInItsCodePageStaysInIt();
+    void aPlaceAddedNamesWhereItLies();
     void refusesWhatWouldSpoilTheList_data();
     void refusesWhatWouldSpoilTheList();
 };
@@ -127,6 +128,20 @@ void tst_StationListFile::aListInItsCodePageStaysInIt()
                                "3N=Tōkyō\n3C=poloha:35.6895,139.6917\n"))
                  .toUtf8());
     QCOMPARE(readListNames(path), (QStringList{"Sněžka", "Vsetín", "Tōkyō"}));
+}
+
+// Its parameters give the place to the downloader, its key nP to every part
+// that asks where a station lies; the entries before it keep theirs.
+void tst_StationListFile::aPlaceAddedNamesWhereItLies()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tpl.ini"));
+    QVERIFY(write(path, "[Main]\n1N=Sněžka\n1C=metar:LKPR\n1P=50.7359,15.7397\n"));
+
+    QCOMPARE(StationListFile(path).appendPlace(QStringLiteral("Vsetín"), {49.33871, -17.99624}), 2);
+    QCOMPARE(read(path), QByteArray("[Main]\n1N=Sněžka\n1C=metar:LKPR\n1P=50.7359,15.7397\n"
+                                    "2N=Vsetín\n2C=poloha:49.3387,-17.9962\n2P=49.3387,-17.9962\n"));
+    QCOMPARE(placeFromText(readListField(path, 1, u'P')), StationPlace({49.3387, -17.9962}));
 }
 
 void tst_StationListFile::refusesWhatWouldSpoilTheList_data()
