@@ -3,6 +3,8 @@
 #include "viewer/history/History.h"
 #include "viewer/program/ListFiles.h"
 
+#include "platform/web/ProgramPages.h"
+
 #include <QDir>
 #include <QSet>
 #include <QTest>
@@ -53,8 +55,14 @@ void tst_ShippedLists::pagesStartWithTheProgramsOwn()
     QCOMPARE(pages[0].parameters, forecastPageAddress());
     QCOMPARE(pages[1].name, QStringLiteral("Graf teplot"));
     QCOMPARE(pages[1].parameters, History::graphAddress());
+    // The rest of the program's own pages, then pages on the web.
+    bool onTheWeb = false;
     for (const ListEntry &page : pages.mid(2)) {
-        QVERIFY2(QUrl(page.parameters).scheme() == u"https", qPrintable(page.parameters));
+        const QString scheme = QUrl(page.parameters).scheme();
+        onTheWeb = onTheWeb || scheme != QLatin1String(platform::kProgramPageScheme);
+        if (!onTheWeb)
+            continue;
+        QVERIFY2(scheme == u"https", qPrintable(page.parameters));
         QVERIFY2(!isOnThisComputer(page.parameters), qPrintable(page.parameters));
     }
 }
